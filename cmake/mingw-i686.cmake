@@ -1,0 +1,13 @@
+# Cross toolchain: 32-bit Windows with mingw-w64 (posix threads, static runtime).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TW_TRIPLE i686-w64-mingw32)
+set(CMAKE_C_COMPILER   ${TW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER  ${TW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
