@@ -3,21 +3,33 @@
 set(TW_WIN_LIBS ws2_32 ole32 oleaut32 uuid comctl32 comdlg32 shell32 shlwapi gdi32 user32 winmm advapi32
     wininet version crypt32)
 
-# tw_library(NAME [HOST] [DEPS lib...] [SOURCES file...] [HOST_SOURCES file...])
+# tw_library(NAME [HOST] [DEPS lib...] [SOURCES file...] [HOST_SOURCES glob...])
 # Builds the folder's library from SOURCES (all *.cpp of the folder when none are given).
-# HOST: the library also builds in host-only mode, from HOST_SOURCES (its platform-free files).
+# HOST: the library also builds in host-only mode, from the files matching the HOST_SOURCES globs (its
+# platform-free files: they must not include windows.h).
 function(tw_library name)
   cmake_parse_arguments(A "HOST" "" "DEPS;SOURCES;HOST_SOURCES" ${ARGN})
   if(TW_HOST_ONLY)
     if(NOT A_HOST)
       return()
     endif()
-    set(srcs ${A_HOST_SOURCES})
+    set(srcs)
+    foreach(g ${A_HOST_SOURCES})
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${g})
+      list(APPEND srcs ${found})
+    endforeach()
   else()
     set(srcs ${A_SOURCES})
     if(NOT srcs)
       file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
+  endif()
+  if(NOT srcs)
+    # A folder whose first sources have not landed yet: dependents still link.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -62,3 +74,14 @@ function(tw_test name)
   add_test(NAME ${name} COMMAND ${runner} ${opts} -- $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt (test folders use it so that each group of tests
+# lives in a folder of its own).
+macro(tw_add_subdirs)
+  file(GLOB _tw_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_tw_d ${_tw_dirs})
+    if(IS_DIRECTORY ${_tw_d} AND EXISTS ${_tw_d}/CMakeLists.txt)
+      add_subdirectory(${_tw_d})
+    endif()
+  endforeach()
+endmacro()
