@@ -11,9 +11,9 @@ const DWORD NoThread = (DWORD)-1;
 }
 
 CEngine::CEngine()
-    : m_nRefCount(1), m_bRunning(TRUE), m_bQueueClosed(false), m_hCommandEvent(nullptr), m_bPosterWaits(FALSE),
-      m_dwEngineThreadId(NoThread), m_bStarted(false), m_bCancelled(false), m_nWaitCount(1), m_nQueuedAdds(0),
-      m_bNoReport(false)
+    : m_nRefCount(1), m_bRunning(TRUE), m_bQueueClosed(false), m_hCommandEvent(nullptr), m_bPosterWaits(FALSE), m_bQuitting(false),
+      m_dwEngineThreadId(NoThread), m_bStarted(false), m_bCancelled(false), m_bNoReport(false), m_nWaitCount(1),
+      m_nQueuedAdds(0)
 {
     m_bAutoDelete = FALSE;
     m_hCommandEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -64,7 +64,7 @@ STDMETHODIMP_(ULONG) CEngine::Release()
     if (IsEngineThread())
     {
         // Released from inside its own loop or report: the thread deletes the object as its last act.
-        if (!m_bQueueClosed)
+        if (!m_bQueueClosed && !m_bQuitting)
         {
             m_bNoReport = true;
             Stop();
@@ -207,6 +207,9 @@ int CEngine::Run()
         for (const CWaitEntry& e : snapshot)
             handles.push_back(e.m_hHandle);
         DWORD dwResult = ::WaitForMultipleObjects((DWORD)handles.size(), handles.data(), FALSE, INFINITE);
+        // The handle that ended the wait counts as signalled even when the wait itself reset it (an
+        // auto-reset event).
+        size_t nWoken = dwResult - WAIT_OBJECT_0;
         if (!m_bRunning)
             break;
         if (dwResult == WAIT_FAILED)
@@ -223,7 +226,7 @@ int CEngine::Run()
             HANDLE h = snapshot[i].m_hHandle;
             if (i == 0)
             {
-                if (::WaitForSingleObject(h, 0) == WAIT_OBJECT_0)
+                if (nWoken == 0 || ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0)
                 {
                     DrainQueue();
                     break;
@@ -234,7 +237,7 @@ int CEngine::Run()
             int nEntry = FindWaitEntry(h);
             if (nEntry < 0)
                 continue;
-            if (::WaitForSingleObject(h, 0) != WAIT_OBJECT_0)
+            if (nWoken != i && ::WaitForSingleObject(h, 0) != WAIT_OBJECT_0)
                 continue;
             try
             {
@@ -313,6 +316,10 @@ void CEngine::Execute(int nType, void* pObject, DWORD dwParam)
                 OnTimer(static_cast<CEngineTimer*>(pObject));
             break;
         case CmdQuit:
+            // A second quit (two Stop calls) changes nothing: OnStop runs once.
+            if (m_bQuitting)
+                break;
+            m_bQuitting = true;
             OnStop();
             StopAllTimers();
             m_bRunning = FALSE;

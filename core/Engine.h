@@ -141,6 +141,7 @@ private:
     HANDLE m_hCommandEvent;                      // manual reset
     std::vector<CEngineTimer*> m_timers;         // owned
     BOOL m_bPosterWaits;
+    bool m_bQuitting;                            // the quit command has begun (engine thread only)
     std::atomic<DWORD> m_dwEngineThreadId;
 
     std::atomic<bool> m_bStarted;                // Start was called (the thread was resumed)

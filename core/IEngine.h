@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <unknwn.h>
 
 // {8FF725EA-37AA-4FC0-9002-79B218057EC2}
 inline const GUID IID_IEngine = { 0x8FF725EA, 0x37AA, 0x4FC0, { 0x90, 0x02, 0x79, 0xB2, 0x18, 0x05, 0x7E, 0xC2 } };
