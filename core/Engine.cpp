@@ -67,7 +67,7 @@ STDMETHODIMP_(ULONG) CEngine::Release()
         if (!m_bQueueClosed && !m_bQuitting)
         {
             m_bNoReport = true;
-            Stop();
+            PostCommand(CmdQuit, nullptr, 0, FALSE);
         }
         m_bAutoDelete = TRUE;
         return 0;
@@ -81,9 +81,15 @@ STDMETHODIMP_(ULONG) CEngine::Release()
     }
     else
     {
-        // Still running with no one left to stop it in the relay: end it here, without a report.
-        m_bNoReport = true;
-        Stop();
+        m_queueLock.Lock();
+        bool bEnded = m_bQueueClosed;
+        m_queueLock.Unlock();
+        if (!bEnded)
+        {
+            // Still running with no one left to stop it in the relay: end it here, without a report.
+            m_bNoReport = true;
+            PostCommand(CmdQuit, nullptr, 0, FALSE);
+        }
     }
     ::WaitForSingleObject(m_hThread, INFINITE);
     delete this;
