@@ -286,3 +286,36 @@ TEST_F(SchedulerFile, NoFileOrNoSchedulerGroupGivesAnEmptyListAndAnEmptyGroupAtS
   EXPECT_TRUE(HasInOrder(Lines(written), {"SCHEDULER", "{", "}"}));
   EXPECT_FALSE(HasInOrder(Lines(written), {"OTHER"}));
 }
+
+TEST_F(SchedulerFile, NamesAndPathsWithTheFormatsOwnCharactersReadBack) {
+  const char* name = "Backup {nightly} | 100% done";
+  const char* program = "C:\\Tools {x}\\run|me.exe";
+  const char* arguments = "-a \"b c\" %20 }{";
+  {
+    CEngineRunner run;
+    CSchedulerTask* task = NewTask(name, RegularityHourly, {5});
+    auto* p = static_cast<CStartProgramStep*>(AddStep(task, StepStartProgram)->GetKind());
+    p->m_csProgram = program;
+    p->m_csArguments = arguments;
+    CSchedulerTask* after = NewTask("After", RegularityHourly, {6});
+    ASSERT_TRUE(run.engine->AddTask(task));
+    ASSERT_TRUE(run.engine->AddTask(after));
+    task->Release();
+    after->Release();
+  }
+  CEngineRunner run;
+  ASSERT_EQ(run.engine->GetTaskCount(), 2) << "the task after the odd values is not lost";
+  ISchedulerTask* t = nullptr;
+  ASSERT_TRUE(run.engine->GetTask(0, &t));
+  EXPECT_EQ(t->GetName(), name);
+  ISchedulerStep* s = nullptr;
+  ASSERT_TRUE(t->GetStep(0, &s));
+  auto* p = static_cast<CStartProgramStep*>(static_cast<CSchedulerStep*>(s)->GetKind());
+  EXPECT_EQ(p->m_csProgram, program);
+  EXPECT_EQ(p->m_csArguments, arguments);
+  s->Release();
+  t->Release();
+  ASSERT_TRUE(run.engine->GetTask(1, &t));
+  EXPECT_EQ(t->GetName(), "After");
+  t->Release();
+}
