@@ -1,7 +1,12 @@
-// The scrambled form of values (the login record's password).
+// The scrambled form of values (the login record's password), through the program's own transform.
 #include "core/PropertyTree.h"
+#include "core/Scramble.h"
 
-// The transform lives with the settings store (ScrambleString / UnscrambleString); until it is linked in,
-// scrambled values are refused rather than written in clear.
-bool CPropertyTree::ScrambleValue(const char*, CString*) { return false; }
-bool CPropertyTree::UnscrambleValue(const char*, CString*) { return false; }
+bool CPropertyTree::ScrambleValue(const char* pszText, CString* pOut) {
+  ScrambleString(pszText, pOut, 1);
+  return true;
+}
+
+bool CPropertyTree::UnscrambleValue(const char* pszText, CString* pOut) {
+  return UnscrambleString(pszText, pOut) != FALSE;
+}
