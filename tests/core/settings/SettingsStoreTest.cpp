@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/SettingsData.h"
+#include "core/WindowUtils.h"
 #include "core/settings/SettingsFixture.h"
 
 namespace {
@@ -393,6 +394,28 @@ TEST_F(SettingsTest, EventSoundsPlayOnlyWhenEnabled) {
   CString file;
   EXPECT_FALSE(GetSound(1, &file));
   EXPECT_STREQ("C:\\done.wav", file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, StoredMainWindowPositionIsHandedOut) {
+  CRegistryKey root;
+  ASSERT_TRUE(m_root.OpenKey(root));
+  CWndPos pos = {};
+  pos.m_bZoomed = TRUE;
+  pos.m_rcNormal.left = 10;
+  pos.m_rcNormal.top = 20;
+  pos.m_rcNormal.right = 810;
+  pos.m_rcNormal.bottom = 620;
+  root.WriteBinary("rMainWndPos", &pos, sizeof(pos));
+  LoadSettings();
+  const CWndPos* stored = GetMainWndPos();
+  ASSERT_TRUE(stored != NULL);
+  EXPECT_TRUE(stored->m_bZoomed);
+  EXPECT_EQ(810, stored->m_rcNormal.right);
+  EXPECT_EQ(620, stored->m_rcNormal.bottom);
 }
 
 }  // namespace
