@@ -1,8 +1,10 @@
-// The scrambled form of values (the login record's password), through the program's own transform.
+// The scrambled form of values (the login record's password).
 #include "core/PropertyTree.h"
+
 #include "core/Scramble.h"
 
 bool CPropertyTree::ScrambleValue(const char* pszText, CString* pOut) {
+  if (pszText == nullptr || pOut == nullptr) return false;
   ScrambleString(pszText, pOut, 1);
   return true;
 }
