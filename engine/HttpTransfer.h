@@ -19,25 +19,28 @@ public:
     BOOL STDMETHODCALLTYPE OnWritable(IEngineSocket* socket) override;
     BOOL STDMETHODCALLTYPE OnData(IEngineSocket* socket, const char* data, int length) override;
     BOOL STDMETHODCALLTYPE OnClose(IEngineSocket* socket) override;
+    BOOL STDMETHODCALLTYPE OnError(IEngineSocket* socket, int code) override;
 
 private:
-    bool IsProbe();
     void SendRequest();
-    void HandleHeader(const char* body, int bodyLength);
-    void HandleOk(const CHttpResponse& reply, const char* body, int bodyLength);
-    void HandlePartial(const CHttpResponse& reply, const char* body, int bodyLength);
+    // The header is complete (or the server closed): acts on it, then writes the body bytes that followed.
+    void HandleReply(const CHttpResponse& reply, const char* body, int bodyLength);
+    // FALSE when the connection ends with the reply's header.
+    BOOL HandleOk(const CHttpResponse& reply);
+    BOOL HandlePartial(const CHttpResponse& reply);
     void WriteBody(const char* data, int length);
+    // A whole-file transfer of unknown size whose body is complete ends the download.
+    void FinishWholeFile();
     void Fail(DWORD status);
 
     BOOL m_bReplyPending;
     BOOL m_bRequestSent;
-    CHttpReplyCollector m_collector;
-    int m_iMethod;             // of the request sent (CHttpRequest methods)
-    BOOL m_bProbe;             // the request sent was a probe
-    BOOL m_bSizeChecked;       // a whole-file transfer of unknown size checks its length at the end
-    ULONGLONG m_ullExpected;   // body bytes the reply announced (Content-Length), when m_bHasExpected
-    BOOL m_bHasExpected;
+    BOOL m_bProbe;             // the request sent was a probe (no range, first connection)
+    BOOL m_bReadError;         // a read failed: the close that follows is not a clean end
+    BOOL m_bHasExpected;       // the reply announced its body length
+    ULONGLONG m_ullExpected;
     ULONGLONG m_ullReceived;   // body bytes received
+    CHttpReplyCollector m_collector;
 };
 
 // The connection factory's HTTP half: a new HTTP connection for the range (0, 0: the first, probing

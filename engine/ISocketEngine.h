@@ -97,6 +97,10 @@ struct ISocketEngine : public IUnknown
     virtual BOOL STDMETHODCALLTYPE GetAt(int index, IEngineSocket** out) = 0;
 };
 
+// A socket notification record for an owner engine's command 7: it holds a reference to the client and to the
+// socket and counts as one pending notification of the socket until it is deleted. Null when memory is short.
+CSocketNotification* NewSocketNotification(int type, ISocketEvents* client, IEngineSocket* socket);
+
 // The number of live socket objects of the process (any owner, valid or not).
 int GetOpenSocketCount();
 

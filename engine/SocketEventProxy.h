@@ -27,7 +27,7 @@ struct ISocketEventProxy : public IUnknown
     virtual void STDMETHODCALLTYPE Detach() = 0;
 };
 
-class CSocketEventProxy : public ISocketEvents, public ISocketEventProxy
+class CSocketEventProxy final : public ISocketEvents, public ISocketEventProxy
 {
 public:
     // Keeps a reference to the client and the owner. The reference count starts at 0: the creator adds the
