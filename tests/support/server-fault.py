@@ -23,6 +23,9 @@ the tests compute themselves (byte i of a file is fault_byte(i), see pattern_byt
   /page/meta?to=URL    an HTML page with a meta refresh to URL
   /page/link?to=URL    an HTML page with one link to URL
   /page/plain          an HTML page with no link at all
+  /pagemeta/SIZE/NAME  an HTML page with a meta refresh to /data/SIZE (NAME makes the URL look like a file)
+  /pagelink/SIZE/NAME  an HTML page with a link to /data/SIZE
+  /pageplain/NAME      an HTML page with no link
   /redirect?to=URL&code=N   a redirect (default 302) to URL; without "to" there is no Location header
   /count               text: the number of requests served so far, then resets the count
   /log                 text: the request lines and headers received so far, one request per block
@@ -188,6 +191,10 @@ def serve_data(conn, path, q, headers):
 
 def serve_page(conn, path, q):
     to = q.get("to", [""])[0]
+    parts = path.split("/")
+    if parts[1] in ("pagemeta", "pagelink") and len(parts) > 2:
+        to = "/data/" + parts[2]
+        path = "/page/" + parts[1][4:]
     if path == "/page/meta":
         body = ('<html><head><meta http-equiv="refresh" content="0; url=%s"></head>'
                 '<body>Your download starts in a moment.</body></html>' % to)
@@ -212,7 +219,7 @@ def handle(conn):
         q = urllib.parse.parse_qs(url.query)
         if path.startswith("/data/"):
             serve_data(conn, path, q, headers)
-        elif path.startswith("/page/"):
+        elif path.startswith("/page"):
             serve_page(conn, path, q)
         elif path == "/redirect":
             code = int(q.get("code", ["302"])[0])
