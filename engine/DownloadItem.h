@@ -12,15 +12,43 @@
 
 #include <atomic>
 
+#include "engine/HostLookup.h"
 #include "engine/IDownloadItem.h"
 #include "engine/IDownloader.h"
 
-struct IDownloader;
 struct ITransferConnection;
-class CHostResolveFace;
 class CPropertyTree;
+class CDownloadItem;
 
-class CDownloadItem : public IDownloadItem
+// The item's IHostResolveSink and IDownloadItemPersist faces: they share the item's reference count.
+class CHostResolveFace : public IHostResolveSink
+{
+public:
+    explicit CHostResolveFace(CDownloadItem* owner) : m_pOwner(owner) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    void STDMETHODCALLTYPE OnHostResolved(CHostResolveRequest* request) override;
+
+private:
+    CDownloadItem* m_pOwner;
+};
+
+class CDownloadPersistFace : public IDownloadItemPersist
+{
+public:
+    explicit CDownloadPersistFace(CDownloadItem* owner) : m_pOwner(owner) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    BOOL Save(CPropertyTree& tree) override;
+    BOOL Load(CPropertyTree& tree) override;
+
+private:
+    CDownloadItem* m_pOwner;
+};
+
+class CDownloadItem final : public IDownloadItem
 {
 public:
     // A new download (the downloader's add command): copies the record, takes an ID from the owner and
@@ -157,8 +185,8 @@ private:
     void DeleteTargetFile();
     bool IsDuplicateURL(const CString& url);
 
-    CHostResolveFace* m_pResolveFace;     // IHostResolveSink face (shares the reference count)
-    IDownloadItemPersist* m_pPersistFace; // IDownloadItemPersist face (shares the reference count)
+    CHostResolveFace m_resolveFace;
+    CDownloadPersistFace m_persistFace;
 
     CByteRangeArray m_ranges;             // written ranges (item lock)
     CArray<ITransferConnection*> m_connections; // counted references (item lock)

@@ -89,6 +89,8 @@ struct IDownloader : public IUnknown
 // engine's IEngine face with the creator's reference, or null.
 struct IEngine;
 IEngine* StartDownloader();
+// The same with another list file loaded at start and saved at stop (tests, tools); null: the default.
+IEngine* StartDownloaderWithList(LPCSTR defaultListPath);
 
 // The downloader's interface (with a reference) from the service registry. With wait, polls every 1 ms
 // until it is registered, for at most timeoutMs; the out pointer is left unchanged when it is not found.
