@@ -340,3 +340,38 @@ TEST(BandwidthLimiter, WindowQuotaIsSharedAndRollsAfter200ms)
     CBandwidthLimiter stopped;
     EXPECT_EQ(CBandwidthLimiter::None, stopped.GetAllowance(5, 0, 1));
 }
+
+TEST(SocketEventProxy, EmptyBlocksAndEventsAfterDetachPostNothing)
+{
+    CRecordingClient* client = new CRecordingClient;
+    CSocketEventProxy* proxy = new CSocketEventProxy(client, CSocketEngineEnvironment::Owner());
+    proxy->AddRef();
+    WORD port = 0;
+    IEngineSocket* socket = nullptr;
+    ASSERT_TRUE(CSocketEngineEnvironment::Engine()->CreateListening(proxy, &port, &socket));
+
+    proxy->OnData(socket, "abc", 0);
+    proxy->OnData(socket, nullptr, 3);
+    proxy->OnData(socket, "abc", 3);
+    proxy->OnWritable(socket);
+    DrainOwner();
+    EXPECT_EQ("abc", client->m_received);
+    EXPECT_EQ(1u, client->m_blockSizes.size());
+    EXPECT_EQ(1, client->m_writables);
+    EXPECT_EQ(0, socket->GetPendingNotificationCount());
+
+    proxy->Detach();
+    proxy->OnData(socket, "def", 3);
+    proxy->OnClose(socket);
+    proxy->OnConnect(socket, TRUE);
+    EXPECT_EQ(0, socket->GetPendingNotificationCount());
+    DrainOwner();
+    EXPECT_EQ("abc", client->m_received);
+    EXPECT_EQ(0, client->m_closes);
+    EXPECT_EQ(0, client->m_connects);
+
+    socket->Detach();
+    socket->Release();
+    proxy->Release();
+    client->Release();
+}
