@@ -87,29 +87,6 @@ IEngine* StartDownloaderWithList(LPCSTR defaultListPath)
     return downloader->GetEngineFace();
 }
 
-BOOL QueryDownloader(IDownloader** out, BOOL wait, DWORD timeoutMs)
-{
-    if (!out)
-        return FALSE;
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        IServiceRegistry* registry = nullptr;
-        IEngine* engine = nullptr;
-        if (GetServiceRegistry(&registry) && registry->GetService(SID_Downloader, &engine)) {
-            IDownloader* downloader = nullptr;
-            HRESULT hr = engine->QueryInterface(IID_IDownloader, (void**)&downloader);
-            engine->Release();
-            if (SUCCEEDED(hr) && downloader) {
-                *out = downloader;
-                return TRUE;
-            }
-        }
-        if (!wait || ::GetTickCount() - start >= timeoutMs)
-            return FALSE;
-        ::Sleep(1);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Faces
 

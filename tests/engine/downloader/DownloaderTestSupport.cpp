@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/Guid.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
@@ -171,11 +172,20 @@ void CTestDownloader::Stop()
         return;
     IServiceRegistry* registry = nullptr;
     GetServiceRegistry(&registry);
+    // Downloads the test still holds keep the engine object alive, so wait for the thread itself: the list
+    // is saved once it has ended.
+    HANDLE thread = nullptr;
+    CEngine* engine = static_cast<CEngine*>(m_pEngine);
+    DuplicateHandle(GetCurrentProcess(), engine->m_hThread, GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);
     registry->UnregisterService(SID_Downloader);
     m_pEngine->Stop();
+    if (thread) {
+        WaitForSingleObject(thread, 60000);
+        CloseHandle(thread);
+    }
     m_pDownloader->Release();
     m_pDownloader = nullptr;
-    m_pEngine->Release();   // the last reference: waits for the thread to end
+    m_pEngine->Release();
     m_pEngine = nullptr;
 }
 

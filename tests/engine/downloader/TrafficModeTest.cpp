@@ -76,6 +76,7 @@ TEST(TrafficModes, RunningDownloadsAndSectionsFollowTheMode)
     EXPECT_LE(downloader->GetActiveCount(), 2);
 
     SetTrafficMode(TrafficSlow);
+    downloader->Schedule();
     ASSERT_TRUE(WaitUntil([&] {
         Sample ignored;
         Sample s = Observe(items, 60, &ignored);
@@ -88,6 +89,7 @@ TEST(TrafficModes, RunningDownloadsAndSectionsFollowTheMode)
     EXPECT_EQ(1, slow.active);
 
     SetTrafficMode(TrafficStopped);
+    downloader->Schedule();
     ASSERT_TRUE(WaitUntil([&] {
         Sample ignored;
         return Observe(items, 60, &ignored).active == 0;
