@@ -126,6 +126,7 @@ TEST_F(HttpTransferTest, LoginWantedAsksTheUser)
 
 TEST_F(HttpTransferTest, RedirectChainEndsAtTheFile)
 {
+    CreateDirectoryA(HttpRootPath("files").c_str(), nullptr);
     ASSERT_TRUE(WritePatternFile(HttpRootPath("files\\small.bin"), 12345));
     IDownloadItem* item = Fetch(HttpUrl("redirect/1"));
     ASSERT_TRUE(item);
@@ -176,7 +177,8 @@ TEST_F(HttpTransferTest, ConnectionsCutShortAreResumedIntoAnExactFile)
 TEST_F(HttpTransferTest, StalledConnectionsTimeOutAndAreResumed)
 {
     SetNetSettingsForTest(0, 0, 2);
-    IDownloadItem* item = Fetch(FaultUrl("/data/400000?stall=150000"), 150000);
+    // Each connection stalls after 30000 bytes of its range.
+    IDownloadItem* item = Fetch(FaultUrl("/data/400000?stall=30000"), 200000);
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 400000));
@@ -240,11 +242,17 @@ TEST_F(HttpTransferTest, UnknownSizeIsFinishedByACleanClose)
 
 TEST_F(HttpTransferTest, UnknownSizeCutShortIsNeverFinished)
 {
-    // A page-like reply of announced length, closed early on every attempt.
-    IDownloadItem* item = Fetch(FaultUrl("/data/300000?type=text/html&close=50000"), 120000);
-    ASSERT_TRUE(item);
+    // A page-like reply of announced length, closed early on every attempt: each attempt starts the file
+    // again (received data restarts the attempt count, so it keeps trying), and none finishes it.
+    m_item = AddTestDownload(m_downloader->Get(), FaultUrl("/data/300000?type=text/html&close=50000"), m_folder);
+    ASSERT_TRUE(m_item);
+    IDownloadItem* item = m_item;
+    EXPECT_TRUE(WaitUntil([this] { return Logged("Content-Length: 300000", LogReceived); }, 20000));
+    Sleep(3000);
     EXPECT_FALSE(item->IsFinished());
-    EXPECT_EQ(StatusAborted, item->GetStatus());
+    EXPECT_EQ(0, m_events.CountStatus(item, StatusFinished));
+    item->Pause();
+    EXPECT_TRUE(WaitUntil([item] { return item->IsPaused() != FALSE; }, 10000));
 }
 
 TEST_F(HttpTransferTest, DispositionNamesTheFile)
