@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/downloader/DownloaderTestSupport.h"
+#include "core/ProxyInfo.h"
 #include "engine/DownloadParams.h"
 #include "engine/TransferConnectionSettings.h"
 
@@ -284,4 +285,21 @@ TEST_F(HttpTransferTest, PageInPlaceOfTheFileIsFollowed)
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusNotAvailable, item->GetStatus());
     EXPECT_FALSE(FileExists(LocalPath()));
+}
+
+TEST_F(HttpTransferTest, ProxyGetsTheWholeAddress)
+{
+    // The fault server stands in for the proxy: the host name is never looked up by the program.
+    CHTTPProxyInfo proxy;
+    ASSERT_TRUE(proxy.Set(TRUE, "127.0.0.1", EnvInt("TW_FAULT_PORT")));
+    CHTTPProxyInfo saved = GetHTTP_ProxyInfo();
+    SetHTTP_ProxyInfo(proxy);
+    IDownloadItem* item = Fetch("http://files.invalid:8080/data/6000");
+    SetHTTP_ProxyInfo(saved);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(StatusFinished, item->GetStatus());
+    EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 6000));
+    EXPECT_TRUE(Logged("HEAD http://files.invalid:8080/data/6000 HTTP/1.0", LogSent));
+    EXPECT_TRUE(Logged("GET http://files.invalid:8080/data/6000 HTTP/1.0", LogSent));
+    EXPECT_TRUE(Logged("Host: files.invalid:8080", LogSent));
 }
