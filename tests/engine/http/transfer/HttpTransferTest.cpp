@@ -303,3 +303,50 @@ TEST_F(HttpTransferTest, ProxyGetsTheWholeAddress)
     EXPECT_TRUE(Logged("GET http://files.invalid:8080/data/6000 HTTP/1.0", LogSent));
     EXPECT_TRUE(Logged("Host: files.invalid:8080", LogSent));
 }
+
+TEST_F(HttpTransferTest, RedirectToAnotherServerDropsTheLogin)
+{
+    std::string port = Env("TW_FAULT_PORT");
+    std::string url = "http://tester:secret@127.0.0.1:" + port + "/redirect?to=http://localhost:" + port +
+                      "/data/4000";
+    IDownloadItem* item = Fetch(url);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(StatusFinished, item->GetStatus());
+    EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 4000));
+    std::lock_guard<std::mutex> lock(m_events.m_lock);
+    int toFirst = 0, toSecond = 0;
+    for (auto& entry : m_events.m_log)
+    {
+        if (entry.second != LogSent)
+            continue;
+        bool login = entry.first.find("Authorization") != std::string::npos;
+        if (entry.first.find("Host: 127.0.0.1") != std::string::npos)
+        {
+            toFirst++;
+            EXPECT_TRUE(login);
+        }
+        if (entry.first.find("Host: localhost") != std::string::npos)
+        {
+            toSecond++;
+            EXPECT_FALSE(login) << entry.first;
+        }
+    }
+    EXPECT_GE(toFirst, 1);
+    EXPECT_GE(toSecond, 1);
+}
+
+TEST_F(HttpTransferTest, RedirectToAnUnsupportedSchemeFails)
+{
+    IDownloadItem* item = Fetch(FaultUrl("/redirect?to=https://127.0.0.1/secure.bin"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->HasError());
+    EXPECT_EQ(0u, std::string((const char*)item->GetURL()).find("http://127.0.0.1:"));
+}
+
+TEST_F(HttpTransferTest, RedirectWithoutLocationChangesNothing)
+{
+    IDownloadItem* item = Fetch(FaultUrl("/redirect"), 8000);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->IsFinished());
+    EXPECT_NE(StatusRedirecting, item->GetSuperStatus());
+}
