@@ -156,8 +156,16 @@ void CHttpTransfer::HandleReply(const CHttpResponse& reply, const char* body, in
     {
         CString location;
         if (reply.GetHeader("Location", location))
+        {
             m_pItem->Redirect(location);
-        MarkClosed();
+            MarkClosed();
+        }
+        else
+        {
+            // Nowhere to go: asking again at once would repeat the same reply for ever, so this counts as a
+            // transient server error and the retry limit ends it.
+            Fail(StatusServerError);
+        }
         break;
     }
     case 401:

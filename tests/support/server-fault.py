@@ -20,6 +20,7 @@ the tests compute themselves (byte i of a file is fault_byte(i), see pattern_byt
     type=TEXT          Content-Type (default application/octet-stream)
     slow=MS            send the body in 16 KB pieces with MS milliseconds between them
     bigheader=N        add N bytes of extra header lines
+    closenow=1         close the connection without any reply
   /page/meta?to=URL    an HTML page with a meta refresh to URL
   /page/link?to=URL    an HTML page with one link to URL
   /page/plain          an HTML page with no link at all
@@ -103,6 +104,8 @@ def serve_data(conn, path, q, headers):
         open_by_path[key] = open_by_path.get(key, 0) + 1
         count = open_by_path[key]
     try:
+        if opt("closenow"):
+            return
         if limit is not None and count > int(limit):
             reply_simple(conn, 503, "Service Unavailable", b"busy")
             return

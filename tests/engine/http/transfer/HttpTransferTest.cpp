@@ -343,10 +343,34 @@ TEST_F(HttpTransferTest, RedirectToAnUnsupportedSchemeFails)
     EXPECT_EQ(0u, std::string((const char*)item->GetURL()).find("http://127.0.0.1:"));
 }
 
-TEST_F(HttpTransferTest, RedirectWithoutLocationChangesNothing)
+TEST_F(HttpTransferTest, RedirectWithoutLocationEndsAfterTheRetries)
 {
-    IDownloadItem* item = Fetch(FaultUrl("/redirect"), 8000);
+    // Each such reply leaves the status as it was; the retry limit (20) ends the attempts.
+    IDownloadItem* item = Fetch(FaultUrl("/redirect"), 60000);
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->IsFinished());
+    EXPECT_EQ(StatusServerError, item->GetStatus());
     EXPECT_NE(StatusRedirecting, item->GetSuperStatus());
+    std::lock_guard<std::mutex> lock(m_events.m_lock);
+    int sent = 0;
+    for (auto& entry : m_events.m_log)
+        if (entry.second == LogSent)
+            sent++;
+    EXPECT_LE(sent, 25);
+}
+
+TEST_F(HttpTransferTest, CloseWithoutAReplyEndsAfterTheRetries)
+{
+    IDownloadItem* item = Fetch(FaultUrl("/data/1000?closenow=1"), 60000);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(StatusAborted, item->GetStatus());
+    EXPECT_FALSE(FileExists(LocalPath()));
+}
+
+TEST_F(HttpTransferTest, HugeHeaderIsRefused)
+{
+    IDownloadItem* item = Fetch(FaultUrl("/data/1000?bigheader=70000"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(StatusFailed, item->GetStatus());
+    EXPECT_EQ(0u, item->GetBytesDone());
 }
