@@ -1,8 +1,7 @@
 // CHtmlScanner: a small, forgiving HTML reader. It is fed a page's text and builds a tree of CHtmlElement
 // nodes (tag name, raw attribute tokens, text), a flat list of the elements in document order, and finds
 // the target of a meta refresh. Unknown or unbalanced markup only changes the tree's shape; nothing is an
-// error. Platform-free except ResolveHref (URL helpers). Not thread-safe: one scanner per page, used by
-// one thread.
+// error. Platform-free. Not thread-safe: one scanner per page, used by one thread.
 #pragma once
 
 #include <vector>

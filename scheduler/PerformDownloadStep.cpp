@@ -12,8 +12,7 @@ void CPerformDownloadStep::ReleaseHeld() {
   CArray<ISchedulerDownload*> held;
   {
     CSchedulerLockScope lock;
-    held.Copy(m_aHeld);
-    m_aHeld.RemoveAll();
+    while (!m_aHeld.IsEmpty()) held.Add(m_aHeld.Detach(m_aHeld.GetUpperBound()));
   }
   for (ISchedulerDownload* d : held) d->Release();
 }
@@ -74,8 +73,10 @@ BOOL CPerformDownloadStep::Execute() {
   {
     CSchedulerLockScope lock;
     ids.Copy(m_aIDs);
-    held.Copy(m_aHeld);
-    for (ISchedulerDownload* d : held) d->AddRef();
+    for (ISchedulerDownload* d : m_aHeld) {
+      d->AddRef();
+      held.Add(d);
+    }
   }
   if (ids.IsEmpty()) {
     for (ISchedulerDownload* d : held) d->Release();
@@ -108,7 +109,7 @@ BOOL CPerformDownloadStep::Execute() {
   for (ISchedulerDownload* d : found) d->Resume();
   {
     CSchedulerLockScope lock;
-    m_aHeld.Append(found);
+    for (ISchedulerDownload* d : found) m_aHeld.Add(d);
   }
   return TRUE;
 }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "classlib/Collections.h"
+#include "core/OwningArrays.h"
+#include "scheduler/SchedulerServices.h"
 #include "scheduler/StepKind.h"
-
-class ISchedulerDownload;
 
 class CPerformDownloadStep : public CStepKind {
 public:
@@ -33,5 +33,5 @@ public:
 private:
   void ReleaseHeld();
 
-  CArray<ISchedulerDownload*> m_aHeld;  // one reference each
+  CInterfaceArray<ISchedulerDownload> m_aHeld;  // one reference each
 };

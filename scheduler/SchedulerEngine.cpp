@@ -1,5 +1,6 @@
 #include "scheduler/SchedulerEngine.h"
 
+#include "core/FormatUtils.h"
 #include "core/PropertyTree.h"
 #include "scheduler/ISchedulerStep.h"
 #include "scheduler/ISchedulerTask.h"
@@ -31,8 +32,7 @@ CSchedulerEngine::~CSchedulerEngine() {
   CArray<ISchedulerTask*> tasks;
   {
     CSchedulerLockScope lock;
-    tasks.Copy(m_aTasks);
-    m_aTasks.RemoveAll();
+    while (!m_aTasks.IsEmpty()) tasks.InsertAt(0, m_aTasks.Detach(m_aTasks.GetUpperBound()));
     m_nTaskCount = 0;
   }
   for (ISchedulerTask* task : tasks) {
@@ -57,7 +57,7 @@ STDMETHODIMP_(ULONG) CSchedulerEngine::Release() { return CEngine::Release(); }
 
 CString CSchedulerEngine::GetSchedulerFilePath() {
   CString path = GetSchedulerServices()->GetProgramFolder();
-  if (path.IsEmpty() || path[path.GetLength() - 1] != '\\') path += '\\';
+  EnsureTrailingBackslash(path);
   path += SCHEDULER_FILE_NAME;
   return path;
 }
@@ -207,8 +207,7 @@ void CSchedulerEngine::DoRemoveTask(int index) {
   {
     CSchedulerLockScope lock;
     if (index < 0 || index >= m_aTasks.GetSize()) return;
-    task = m_aTasks[index];
-    m_aTasks.RemoveAt(index);
+    task = m_aTasks.Detach(index);
     m_nTaskCount = m_aTasks.GetSize();
   }
   task->ResetSteps();
@@ -265,8 +264,10 @@ void CSchedulerEngine::SaveTasks() {
   CArray<ISchedulerTask*> tasks;
   {
     CSchedulerLockScope lock;
-    tasks.Copy(m_aTasks);
-    for (ISchedulerTask* task : tasks) task->AddRef();
+    for (ISchedulerTask* task : m_aTasks) {
+      task->AddRef();
+      tasks.Add(task);
+    }
     tree.BeginGroup("SCHEDULER");
     for (ISchedulerTask* task : tasks) {
       if (!tree.BeginGroup("SCH_ACTION")) continue;

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "core/Engine.h"
+#include "core/OwningArrays.h"
 #include "scheduler/ISchedulerEngine.h"
 
 class CEngineTimer;
@@ -58,7 +59,7 @@ private:
   // will never run it.
   bool PostAndWait(int type, void* object);
 
-  CArray<ISchedulerTask*> m_aTasks;  // one reference each; guarded by the scheduler lock
+  CInterfaceArray<ISchedulerTask> m_aTasks;  // one reference each; guarded by the scheduler lock
   std::atomic<int> m_nTaskCount;
   CEngineTimer* m_pTickTimer = nullptr;
   std::atomic<HWND> m_hNotifyWnd;

@@ -6,6 +6,8 @@
 #include <mmsystem.h>
 #include <time.h>
 
+#include "core/FileUtils.h"
+
 namespace {
 
 class CRealSchedulerServices : public ISchedulerServices {
@@ -28,14 +30,7 @@ public:
 
   BOOL IsSchedulerOn() override { return FALSE; }
 
-  CString GetProgramFolder() override {
-    char path[MAX_PATH + 1] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return CString();
-    CString folder(path);
-    int slash = folder.ReverseFind('\\');
-    return slash >= 0 ? folder.Left(slash + 1) : CString();
-  }
+  CString GetProgramFolder() override { return ::GetProgramFolder(); }
 
   ISchedulerDialUp* GetDialUp() override { return nullptr; }
   ISchedulerDownloads* GetDownloads() override { return nullptr; }

@@ -22,9 +22,7 @@ IUnknown* Identity(IUnknown* p) {
 
 CSchedulerTask::CSchedulerTask() {}
 
-CSchedulerTask::~CSchedulerTask() {
-  for (ISchedulerStep* step : m_aSteps) step->Release();
-}
+CSchedulerTask::~CSchedulerTask() {}
 
 HRESULT STDMETHODCALLTYPE CSchedulerTask::QueryInterface(REFIID iid, void** out) {
   if (!out) return E_INVALIDARG;
@@ -89,8 +87,7 @@ void CSchedulerTask::RemoveStepAt(int index) {
   {
     CSchedulerLockScope lock;
     if (index < 0 || index >= m_aSteps.GetSize()) return;
-    removed = m_aSteps[index];
-    m_aSteps.RemoveAt(index);
+    removed = m_aSteps.Detach(index);
   }
   removed->Release();
 }
@@ -255,8 +252,7 @@ void CSchedulerTask::ReleaseSteps() {
   CArray<ISchedulerStep*> steps;
   {
     CSchedulerLockScope lock;
-    steps.Copy(m_aSteps);
-    m_aSteps.RemoveAll();
+    while (!m_aSteps.IsEmpty()) steps.InsertAt(0, m_aSteps.Detach(m_aSteps.GetUpperBound()));
   }
   for (ISchedulerStep* step : steps) step->Release();
 }
@@ -265,8 +261,10 @@ void CSchedulerTask::ResetSteps() {
   CArray<ISchedulerStep*> steps;
   {
     CSchedulerLockScope lock;
-    steps.Copy(m_aSteps);
-    for (ISchedulerStep* step : steps) step->AddRef();
+    for (ISchedulerStep* step : m_aSteps) {
+      step->AddRef();
+      steps.Add(step);
+    }
   }
   for (ISchedulerStep* step : steps) {
     step->Reset();

@@ -1,6 +1,7 @@
 // CSchedulerTask: a named list of steps with a regularity, fired by Tick once a second.
 #pragma once
 
+#include "core/OwningArrays.h"
 #include "scheduler/ISchedulerTask.h"
 
 class CSchedulerTask : public ISchedulerTask {
@@ -42,7 +43,7 @@ public:
 private:
   int FindStep(ISchedulerStep* step);  // by COM identity; -1 when absent. Lock held by the caller.
 
-  CArray<ISchedulerStep*> m_aSteps;  // one reference each
+  CInterfaceArray<ISchedulerStep> m_aSteps;  // one reference each
   int m_nType = 0;
   CDWordArray m_aValues;
   CString m_csName;

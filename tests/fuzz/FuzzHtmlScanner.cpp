@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   CHtmlElementArray links;
   scanner.CollectLinks(links);
   for (int i = 0; i < links.GetSize(); i++)
-    links[i]->GetHref();
+    links[i]->ResolveHref("http://h:81/a/b/page.html?q=x/y");
   return 0;
 }
