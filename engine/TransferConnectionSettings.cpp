@@ -1,6 +1,9 @@
 #include "engine/TransferConnectionSettings.h"
 
 #include "core/Base64.h"
+#include "core/ProxyInfo.h"
+#include "core/Settings.h"
+#include "core/TrafficMode.h"
 #include "core/UrlText.h"
 #include "core/UrlUtils.h"
 
@@ -9,10 +12,6 @@ namespace
 volatile DWORD g_testQuota = 0;
 volatile DWORD g_testConnect = 0;
 volatile DWORD g_testTransfer = 0;
-
-const DWORD kDefaultQuota = 10485760;
-const DWORD kDefaultConnect = 20;
-const DWORD kDefaultTransfer = 10;
 } // namespace
 
 void SetNetSettingsForTest(DWORD quota, DWORD connectSeconds, DWORD transferSeconds)
@@ -26,18 +25,24 @@ DWORD GetNetTransferQuota()
 {
     if (g_testQuota)
         return g_testQuota;
-    return kDefaultQuota;
+    return GetTransferQuota();
 }
 
 void GetNetTimeouts(DWORD& connectSeconds, DWORD& transferSeconds)
 {
-    connectSeconds = g_testConnect ? g_testConnect : kDefaultConnect;
-    transferSeconds = g_testTransfer ? g_testTransfer : kDefaultTransfer;
+    CTimeoutParams params = GetTimeoutParams();
+    connectSeconds = g_testConnect ? g_testConnect : params.dwConnect;
+    transferSeconds = g_testTransfer ? g_testTransfer : params.dwTransfer;
 }
 
 BOOL GetNetHttpProxy(CString& host, int& port)
 {
-    return FALSE;
+    CHTTPProxyInfo proxy = GetHTTP_ProxyInfo();
+    if (!proxy.IsValid())
+        return FALSE;
+    host = proxy.m_csAddr;
+    port = proxy.m_iPort;
+    return TRUE;
 }
 
 CString EncodeBasicCredentials(const CString& user, const CString& password)
