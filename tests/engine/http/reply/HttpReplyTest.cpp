@@ -155,3 +155,46 @@ TEST(HttpReplyCollector, BareLineFeedsAndRefusals)
     tooLong.Reset();
     EXPECT_EQ(CHttpReplyCollector::Complete, tooLong.Add("HTTP/1.0 200 OK\r\n\r\n", 19, body));
 }
+
+TEST(HttpReplyCollector, ArbitraryBytesInArbitraryPiecesAreSafe)
+{
+    unsigned v = 7;
+    auto next = [&v] { v = v * 1103515245u + 12345u; return v >> 16; };
+    const char alphabet[] = "HTTP/1.0 200\r\n: abcContent-Length0123456789";
+    for (int round = 0; round < 300; round++)
+    {
+        std::string text = round % 2 ? "HTTP/1.1 " : "";
+        int length = (int)(next() % 400);
+        for (int i = 0; i < length; i++)
+            text += (next() % 4) ? alphabet[next() % (sizeof(alphabet) - 1)] : (char)(next() & 0xFF);
+        CHttpReplyCollector collector;
+        size_t at = 0;
+        while (at < text.size())
+        {
+            size_t piece = 1 + next() % 40;
+            if (piece > text.size() - at)
+                piece = text.size() - at;
+            int body = -1;
+            CHttpReplyCollector::EResult r = collector.Add(text.data() + at, (int)piece, body);
+            if (r == CHttpReplyCollector::Complete)
+            {
+                EXPECT_GE(body, 0);
+                EXPECT_LE(body, (int)piece);
+            }
+            if (r != CHttpReplyCollector::NeedMore)
+                break;
+            at += piece;
+        }
+        CHttpResponse reply;
+        reply.Parse(collector.GetText(), collector.GetText().GetLength());
+        CString value;
+        int n = 0;
+        ULONGLONG size = 0, first = 0, last = 0;
+        LONGLONG total = 0;
+        reply.GetHeader("Content-Length", value);
+        reply.GetHeaderNumber("Content-Length", n);
+        reply.GetHeaderSize("Content-Length", size);
+        reply.GetContentRange(first, last, total);
+        EXPECT_LE(reply.m_iHeaderLength, collector.GetText().GetLength());
+    }
+}
