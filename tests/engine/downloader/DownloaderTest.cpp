@@ -6,6 +6,8 @@
 #include <string>
 
 #include "DownloaderTestSupport.h"
+#include "core/Settings.h"
+#include "core/SettingsRecords.h"
 #include "core/TrafficMode.h"
 #include "engine/DownloadItem.h"
 
@@ -170,4 +172,31 @@ TEST(Downloader, ProxyChangeRestartsConnectingDownloads)
     item->Release();
     downloader.Stop();
     closesocket(listener);
+}
+
+TEST(Downloader, TimeoutsOnTheOnlyConnectionAreRetriedUpToTheLimit)
+{
+    SetModeRecord(TrafficFast, 3, 5, 2147483647);
+    SetTrafficMode(TrafficFast);
+    CTimeoutParams saved = GetTimeoutParams();
+    CTimeoutParams quick = saved;
+    quick.dwConnect = 5;
+    quick.dwTransfer = 1;
+    quick.dwRetry = 2;
+    SetTimeoutParams(quick);
+    std::string folder = ScratchFolder("retries");
+    CTestDownloader downloader(folder + "list.twl");
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    // The size comes with the first reply; every ranged reply then sends its header and nothing more.
+    IDownloadItem* item = AddTestDownload(downloader.Get(), FaultUrl("/data/100000?stall=0"), folder);
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(WaitUntil([&] { return item->GetStatus() == StatusTimeout; }, 60000))
+        << FormatDownloadStatus(item).GetString();
+    EXPECT_EQ(3, item->GetAttempt());
+    EXPECT_EQ(1, recorder.CountStatus(item, StatusTimeout));
+    EXPECT_LE(item->GetConnectionCount(), 1);
+    downloader->Unadvise(&recorder);
+    item->Release();
+    SetTimeoutParams(saved);
 }
