@@ -48,6 +48,7 @@ struct ITransferConnection : public IUnknown
     virtual void STDMETHODCALLTYPE Close() = 0;
     // The item with a reference; FALSE after Close.
     virtual BOOL STDMETHODCALLTYPE GetItem(IDownloadItem** out) = 0;
-    // Hook of MarkClosed (the FTP connection leaves its logged-in host list).
+    // Called once when the connection ends: by MarkClosed, or by Close for a connection that had not ended
+    // (the FTP connection leaves its logged-in host list).
     virtual void STDMETHODCALLTYPE OnRemoved() = 0;
 };

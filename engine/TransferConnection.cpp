@@ -216,6 +216,9 @@ void STDMETHODCALLTYPE CTransferConnection::Close()
 {
     // Held across the close: the proxy and the sockets may hold the last references to this connection.
     AddRef();
+    // A connection dropped before it ended by itself leaves what it joined (the FTP logged-in host list).
+    if (!m_bClosed)
+        OnRemoved();
     if (m_bCounted)
     {
         std::vector<IEngineSocket*> sockets;
