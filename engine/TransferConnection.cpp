@@ -172,7 +172,8 @@ BOOL CTransferConnection::SendText(const char* text, int length, int socketIndex
 
 void CTransferConnection::MarkClosed()
 {
-    OnRemoved();
+    if (!m_bClosed)
+        OnRemoved();
     m_bClosed = TRUE;
     if (m_pDownloader)
         m_pDownloader->Schedule();
