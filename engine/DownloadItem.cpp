@@ -14,7 +14,6 @@
 #include "core/TrafficMode.h"
 #include "core/ViewFilter.h"
 #include "core/UrlUtils.h"
-#include "engine/FileRelocator.h"
 #include "engine/ITransferConnection.h"
 
 namespace {
@@ -31,18 +30,6 @@ public:
 private:
     CRITICAL_SECTION* m_cs;
 };
-
-IFileRelocator* QueryRelocator()
-{
-    IServiceRegistry* registry = nullptr;
-    IEngine* engine = nullptr;
-    if (!GetServiceRegistry(&registry) || !registry->GetService(SID_FileRelocator, &engine))
-        return nullptr;
-    IFileRelocator* relocator = nullptr;
-    engine->QueryInterface(IID_IFileRelocator, (void**)&relocator);
-    engine->Release();
-    return relocator;
-}
 
 } // namespace
 
@@ -456,12 +443,8 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
     case RequestDelete:
         {
             LogWithURL(LogDownloadDeleted);
-            if (m_dwStatus == StatusMoving) {
-                if (IFileRelocator* relocator = QueryRelocator()) {
-                    relocator->CancelJob(this, TRUE);
-                    relocator->Release();
-                }
-            }
+            if (m_dwStatus == StatusMoving)
+                CancelRelocation();
             Stop();
             bool wasOpen = IsFileOpen();
             CloseTargetFile();
@@ -470,28 +453,7 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
         }
         break;
     case RequestMove:
-        {
-            CString source = GetLocalPath();
-            if (request->m_csPath.CompareNoCase(source) == 0)
-                break;
-            Stop();
-            CRelocationJob* job = new CRelocationJob(source, request->m_csPath, this);
-            SetStatus(StatusMoving);
-            if (m_dwBytesDone > 0) {
-                IFileRelocator* relocator = QueryRelocator();
-                if (!relocator) {
-                    delete job;
-                    SetStatus(StatusRelocationFailed);
-                    break;
-                }
-                CloseTargetFile();
-                relocator->AddJob(job);
-                relocator->Release();
-            } else {
-                job->SetDone();
-                OnRelocationDone(job);
-            }
-        }
+        StartMove(request->m_csPath);
         break;
     case RequestOverwrite:
         m_bOverwrite = 1;
@@ -542,32 +504,9 @@ void CDownloadItem::StartOver()
 
 void CDownloadItem::Shutdown()
 {
-    if (m_dwStatus == StatusMoving) {
-        if (IFileRelocator* relocator = QueryRelocator()) {
-            relocator->CancelJob(this, TRUE);
-            relocator->Release();
-        }
-    }
+    if (m_dwStatus == StatusMoving)
+        CancelRelocation();
     Stop();
-}
-
-void CDownloadItem::OnRelocationDone(CRelocationJob* job)
-{
-    if (!job)
-        return;
-    if (job->IsDone()) {
-        {
-            CItemLock l(&m_lock);
-            m_params.SetLocalPath(job->GetDestination());
-        }
-        if (job->WasFileOpen())
-            CreateTargetFile(false);
-        m_dwStatus = StatusMoving;   // the saved status is set again below even when it equals the old one
-        SetStatus(job->GetSavedStatus());
-    } else if (job->HasFailed()) {
-        SetStatus(StatusRelocationFailed);
-    }
-    delete job;
 }
 
 // ---------------------------------------------------------------------------------------------------------

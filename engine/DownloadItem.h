@@ -183,6 +183,9 @@ private:
     void LogEntry(LPCSTR text, int type);
     void LogWithURL(int type);
     void DeleteTargetFile();
+    // Moving the file (DownloadItemMove.cpp).
+    void StartMove(const CString& destination);
+    void CancelRelocation();
     bool IsDuplicateURL(const CString& url);
 
     CHostResolveFace m_resolveFace;

@@ -12,7 +12,6 @@
 #include "core/FileUtils.h"
 #include "core/SettingsStore.h"
 #include "engine/DownloadItem.h"
-#include "engine/FileRelocator.h"
 #include "engine/ITransferConnection.h"
 
 IMPLEMENT_DYNCREATE(CDownloader, CEngine)
@@ -449,10 +448,8 @@ void CDownloader::OnCommand(int nType, void* pObject, DWORD dwParam)
         ExecuteFindByID(static_cast<IDownloadItem**>(pObject), (int)dwParam);
         break;
     case CmdRelocationDone:
-        HandleRelocationDoneCommand(pObject);
-        break;
     case CmdRelocationProgress:
-        HandleRelocationProgressCommand(pObject);
+        DispatchRelocationCommand(nType, pObject);
         break;
     case CmdDeleteFinishedOrFailed:
         ForEachItem([](IDownloadItem* item, DWORD_PTR failed) {

@@ -16,6 +16,9 @@
 #include "engine/DownloadList.h"
 #include "engine/IDownloader.h"
 
+// Commands 124 and 125 of the file relocator (DownloadItemMove.cpp).
+void DispatchRelocationCommand(int type, void* object);
+
 // The application's main window (told MsgDownloadsDone), null when there is none.
 HWND GetApplicationMainWindow();
 
