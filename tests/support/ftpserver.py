@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""FTP server for the tests (pyftpdlib) on 127.0.0.1.
+
+Users: anonymous (read only), "tester" / "secret" (full rights) and "quick", which is logged in straight
+after USER (230 without PASS). Options:
+  --max-cons-per-ip N   refuse further logins from one address ("421 Too many connections ...")
+  --size-in-150         RETR's preliminary reply is a 150 ending with "(N bytes)", as many servers send it
+"""
+import argparse
+import os
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--port", type=int, required=True)
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--passive", default="0-0")
+    ap.add_argument("--max-cons-per-ip", type=int, default=0)
+    ap.add_argument("--size-in-150", action="store_true")
+    args = ap.parse_args()
+
+    auth = DummyAuthorizer()
+    auth.add_user("tester", "secret", args.root, perm="elradfmwMT")
+    auth.add_user("quick", "", args.root, perm="elr")
+    auth.add_anonymous(args.root, perm="elr")
+
+    size_in_150 = args.size_in_150
+
+    class Handler(FTPHandler):
+        authorizer = auth
+        permit_foreign_addresses = False
+        permit_privileged_ports = False
+        _retr_size = None
+
+        def ftp_USER(self, line):
+            if line == "quick" and not self.authenticated:
+                self.username = line
+                self.handle_auth_success(auth.get_home_dir(line), "", "Login successful.")
+                return
+            return FTPHandler.ftp_USER(self, line)
+
+        def ftp_RETR(self, file):
+            try:
+                self._retr_size = self.fs.getsize(file)
+            except Exception:
+                self._retr_size = None
+            return FTPHandler.ftp_RETR(self, file)
+
+        def respond(self, resp, logfun=None):
+            if size_in_150 and resp[:4] in ("125 ", "150 ") and self._retr_size is not None:
+                resp = "150 Opening BINARY mode data connection (%d bytes)." % self._retr_size
+                self._retr_size = None
+            if logfun is None:
+                return FTPHandler.respond(self, resp)
+            return FTPHandler.respond(self, resp, logfun=logfun)
+
+    lo, hi = (int(x) for x in args.passive.split("-"))
+    if lo and hi:
+        Handler.passive_ports = range(lo, hi + 1)
+    Handler.max_cons_per_ip = args.max_cons_per_ip
+    Handler.banner = "Tarnwick test FTP server ready."
+    server = FTPServer(("127.0.0.1", args.port), Handler)
+    server.max_cons = 256
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    os.umask(0o022)
+    main()
