@@ -136,8 +136,9 @@ TEST(RelocationJob, FailuresLeaveTheSourceIntact)
         std::vector<char> back;
         ASSERT_TRUE(ReadWholeFile(folder + "\\file.dat", back));
         EXPECT_TRUE(back == data);
-        if (what != "destination is the source spelled otherwise")
+        if (what != "destination is the source spelled otherwise") {
             EXPECT_FALSE(PathExists(dst));
+        }
     }
 }
 
