@@ -248,18 +248,46 @@ void CDialUpEngine::StartAttempt()
         EndFailedAttempt();
         return;
     }
-    IRasApi* pRas = GetRasApi();
-
     RASDIALPARAMSA params;
+    EPrepareResult result = PrepareDialParams(csEntry, params);
+    if (result != PrepareReady) {
+        WipeDialParams(params);
+        if (result == PrepareDeclined) {
+            // The user declined to log in: the request ends here rather than asking again at every tick.
+            DropRequest();
+            m_dwLastAttemptEnd = ::GetTickCount();
+        } else {
+            EndFailedAttempt();
+        }
+        return;
+    }
+
+    Log(csEntry, LogDialing);
+    IRasApi* pRas = GetRasApi();
+    HRASCONN hConn = 0;
+    DWORD rc = pRas->Dial(&params, &CDialUpEngine::RasNotify, &hConn);
+    WipeDialParams(params);
+    if (rc == 0) {
+        m_hDialConn = hConn;
+        m_bDialForRequest = true;
+        m_nDialState = DialStateDialing;
+        return;
+    }
+    // A dial that did not start still holds a connection handle that must be given back.
+    if (hConn)
+        pRas->HangUp(hConn);
+    EndFailedAttempt();
+}
+
+CDialUpEngine::EPrepareResult CDialUpEngine::PrepareDialParams(const CString& csEntry, RASDIALPARAMSA& params)
+{
+    IRasApi* pRas = GetRasApi();
     std::memset(&params, 0, sizeof(params));
     params.dwSize = sizeof(params);
     CopyText(params.szEntryName, sizeof(params.szEntryName), csEntry);
     BOOL bPasswordStored = FALSE;
-    if (pRas->GetEntryDialParams(&params, &bPasswordStored) != 0) {
-        WipeDialParams(params);
-        EndFailedAttempt();
-        return;
-    }
+    if (pRas->GetEntryDialParams(&params, &bPasswordStored) != 0)
+        return PrepareFailed;
 
     CDialUpLogin login;
     GetDialUpLogin(login);
@@ -273,64 +301,45 @@ void CDialUpEngine::StartAttempt()
         IDialUpLoginPrompt* pPrompt = GetDialUpLoginPrompt();
         CString csUser(params.szUserName);
         CString csPassword;
-        BOOL bOk = pPrompt ? pPrompt->PromptDialUpLogin(csUser, csPassword) : FALSE;
-        if (!bOk) {
-            // The user declined to log in: the request ends here rather than asking again at every tick.
-            WipeDialParams(params);
-            DropRequest();
-            m_dwLastAttemptEnd = ::GetTickCount();
-            return;
-        }
+        if (!pPrompt || !pPrompt->PromptDialUpLogin(csUser, csPassword))
+            return PrepareDeclined;
         CopyText(params.szUserName, sizeof(params.szUserName), csUser);
         CopyText(params.szPassword, sizeof(params.szPassword), csPassword);
         if (csPassword.GetLength() > 0)
             ::SecureZeroMemory(csPassword.GetBuffer(csPassword.GetLength()), csPassword.GetLength());
     }
 
-    // The entry's properties: room for the structure and the extra data some systems append.
-    DWORD cbEntry = sizeof(RASENTRYA);
-    BYTE* pEntryBuf = new (std::nothrow) BYTE[cbEntry];
-    DWORD rc = ERROR_NOT_ENOUGH_MEMORY;
-    if (pEntryBuf) {
-        std::memset(pEntryBuf, 0, cbEntry);
-        ((RASENTRYA*)pEntryBuf)->dwSize = sizeof(RASENTRYA);
-        rc = pRas->GetEntryProperties(csEntry, (RASENTRYA*)pEntryBuf, &cbEntry);
-        if (rc == ERROR_BUFFER_TOO_SMALL && cbEntry > sizeof(RASENTRYA)) {
-            delete[] pEntryBuf;
-            pEntryBuf = new (std::nothrow) BYTE[cbEntry];
-            rc = ERROR_NOT_ENOUGH_MEMORY;
-            if (pEntryBuf) {
-                std::memset(pEntryBuf, 0, cbEntry);
-                ((RASENTRYA*)pEntryBuf)->dwSize = sizeof(RASENTRYA);
-                rc = pRas->GetEntryProperties(csEntry, (RASENTRYA*)pEntryBuf, &cbEntry);
-            }
-        }
-    }
-    if (rc != 0) {
-        delete[] pEntryBuf;
-        WipeDialParams(params);
-        EndFailedAttempt();
-        return;
-    }
-    RASENTRYA* pEntry = (RASENTRYA*)pEntryBuf;
-    pEntry->szLocalPhoneNumber[RAS_MaxPhoneNumber] = 0;
-    CopyText(params.szPhoneNumber, sizeof(params.szPhoneNumber), pEntry->szLocalPhoneNumber);
-    delete[] pEntryBuf;
+    CString csPhone;
+    if (!ReadPhoneNumber(csEntry, csPhone))
+        return PrepareFailed;
+    CopyText(params.szPhoneNumber, sizeof(params.szPhoneNumber), csPhone);
+    return PrepareReady;
+}
 
-    Log(csEntry, LogDialing);
-    HRASCONN hConn = 0;
-    rc = pRas->Dial(&params, &CDialUpEngine::RasNotify, &hConn);
-    WipeDialParams(params);
-    if (rc == 0) {
-        m_hDialConn = hConn;
-        m_bDialForRequest = true;
-        m_nDialState = DialStateDialing;
-        return;
+BOOL CDialUpEngine::ReadPhoneNumber(const CString& csEntry, CString& csPhone)
+{
+    // Room for the structure and for the extra data some systems append to it.
+    IRasApi* pRas = GetRasApi();
+    DWORD cbEntry = sizeof(RASENTRYA);
+    DWORD rc = ERROR_NOT_ENOUGH_MEMORY;
+    for (int round = 0; round < 2; ++round) {
+        BYTE* pBuffer = new (std::nothrow) BYTE[cbEntry];
+        if (!pBuffer)
+            return FALSE;
+        std::memset(pBuffer, 0, cbEntry);
+        RASENTRYA* pEntry = (RASENTRYA*)pBuffer;
+        pEntry->dwSize = sizeof(RASENTRYA);
+        DWORD cbAsked = cbEntry;
+        rc = pRas->GetEntryProperties(csEntry, pEntry, &cbEntry);
+        if (rc == 0) {
+            pEntry->szLocalPhoneNumber[RAS_MaxPhoneNumber] = 0;
+            csPhone = pEntry->szLocalPhoneNumber;
+        }
+        delete[] pBuffer;
+        if (rc != ERROR_BUFFER_TOO_SMALL || cbEntry <= cbAsked)
+            break;
     }
-    // A dial that did not start still holds a connection handle that must be given back.
-    if (hConn)
-        pRas->HangUp(hConn);
-    EndFailedAttempt();
+    return rc == 0;
 }
 
 void WINAPI CDialUpEngine::RasNotify(HRASCONN hConn, UINT uMsg, RASCONNSTATE state, DWORD dwError,

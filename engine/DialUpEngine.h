@@ -71,7 +71,16 @@ protected:
 private:
     void TakeRequest(CDialRequest* pRequest);
     void DropRequest();
+    enum EPrepareResult
+    {
+        PrepareReady,
+        PrepareFailed,     // a phone-book call failed: a failed attempt
+        PrepareDeclined,   // the user cancelled the login
+    };
+
     void StartAttempt();
+    EPrepareResult PrepareDialParams(const CString& csEntry, RASDIALPARAMSA& params);
+    BOOL ReadPhoneNumber(const CString& csEntry, CString& csPhone);
     void EndFailedAttempt();
     void OnDialResult(BOOL bConnected, HRASCONN hConn);
     void DoHangUp();
