@@ -26,7 +26,8 @@ inline const GUID IID_IFileRelocator = { 0xEB4BCB34, 0x069A, 0x4EBF, { 0x98, 0x7
 enum EFileRelocatorCommand
 {
     CmdAddRelocationJob = 301,     // object CRelocationJob* (the relocator's queue takes it)
-    CmdCancelRelocationJob = 302,  // object IDownloadItem* (the poster's; compared by identity)
+    CmdCancelRelocationJob = 302,  // object IDownloadItem* (compared by identity); param 1 when the poster
+                                   // waits, 0 when the command holds a reference of its own to release
 };
 
 struct IFileRelocator : public IUnknown
