@@ -422,8 +422,9 @@ void CDialUpEngine::Log(const char* pszText, int nType)
         m_pDownloader->Notify(EventLog, (DWORD_PTR)pszText, (DWORD_PTR)nType);
 }
 
-CDialUpEngine* StartDialUpEngine()
+IEngine* StartDialUpEngine()
 {
-    return (CDialUpEngine*)AfxBeginThread(RUNTIME_CLASS(CDialUpEngine), THREAD_PRIORITY_NORMAL, 0,
-                                          CREATE_SUSPENDED);
+    CDialUpEngine* pEngine = (CDialUpEngine*)AfxBeginThread(RUNTIME_CLASS(CDialUpEngine), THREAD_PRIORITY_NORMAL,
+                                                            0, CREATE_SUSPENDED);
+    return pEngine ? pEngine->GetEngineFace() : nullptr;
 }

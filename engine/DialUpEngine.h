@@ -105,6 +105,7 @@ private:
     CEngineTimer* m_pTimer;
 };
 
-// Creates the dial-up engine's thread suspended and returns it with its creation reference (null on
-// failure). The caller registers its IEngine face under SID_DialUpEngine, then releases that reference.
-CDialUpEngine* StartDialUpEngine();
+// Creates the dial-up engine's thread suspended and returns its IEngine face with the creation reference
+// (null on failure). The caller registers it under SID_DialUpEngine (which starts it), then releases that
+// reference.
+IEngine* StartDialUpEngine();

@@ -195,8 +195,9 @@ void CFileRelocator::PostToDownloader(CRelocationJob* pJob, int nType, void* pOb
         delete (CRelocationJob*)pObject;
 }
 
-CFileRelocator* StartFileRelocator()
+IEngine* StartFileRelocator()
 {
-    return (CFileRelocator*)AfxBeginThread(RUNTIME_CLASS(CFileRelocator), THREAD_PRIORITY_NORMAL, 0,
-                                           CREATE_SUSPENDED);
+    CFileRelocator* pEngine = (CFileRelocator*)AfxBeginThread(RUNTIME_CLASS(CFileRelocator),
+                                                              THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    return pEngine ? pEngine->GetEngineFace() : nullptr;
 }

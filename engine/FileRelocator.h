@@ -100,6 +100,6 @@ private:
     CEngineTimer* m_pTimer;
 };
 
-// Creates the relocator's thread suspended and returns it with its creation reference (null on failure).
-// The caller registers its IEngine face under SID_FileRelocator, then releases that reference.
-CFileRelocator* StartFileRelocator();
+// Creates the relocator's thread suspended and returns its IEngine face with the creation reference (null on
+// failure). The caller registers it under SID_FileRelocator (which starts it), then releases that reference.
+IEngine* StartFileRelocator();

@@ -66,7 +66,7 @@ protected:
         m_pDownloader = CDownloaderStandIn::Create();
         ASSERT_NE(m_pDownloader, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pDownloader->GetEngineFace()));
-        m_pEngine = StartDialUpEngine();
+        m_pEngine = static_cast<CDialUpEngine*>(StartDialUpEngine());
         ASSERT_NE(m_pEngine, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_DialUpEngine, m_pEngine->GetEngineFace()));
         ASSERT_EQ(m_pEngine->GetEngineFace()->QueryInterface(IID_IDialUpEngine, (void**)&m_pDialer), S_OK);

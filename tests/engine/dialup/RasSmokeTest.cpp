@@ -61,7 +61,7 @@ TEST(RasSmoke, EngineSurvivesARefusedDial)
     SetDialUpUserPass(login);
     IServiceRegistry* pRegistry = nullptr;
     ASSERT_TRUE(GetServiceRegistry(&pRegistry));
-    CDialUpEngine* pEngine = StartDialUpEngine();
+    CDialUpEngine* pEngine = static_cast<CDialUpEngine*>(StartDialUpEngine());
     ASSERT_NE(pEngine, nullptr);
     ASSERT_TRUE(pRegistry->RegisterService(SID_DialUpEngine, pEngine->GetEngineFace()));
     IDialUpEngine* pDialer = nullptr;

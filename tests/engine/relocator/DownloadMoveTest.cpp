@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(GetServiceRegistry(&m_pRegistry));
         EnsureSocketEngine(m_pRegistry);
 
-        m_pRelocator = StartFileRelocator();
+        m_pRelocator = static_cast<CFileRelocator*>(StartFileRelocator());
         ASSERT_NE(m_pRelocator, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_FileRelocator, m_pRelocator->GetEngineFace()));
 

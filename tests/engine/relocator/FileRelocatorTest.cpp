@@ -26,7 +26,7 @@ protected:
         m_pRecorder = CReportRecorder::Create();
         ASSERT_NE(m_pRecorder, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pRecorder->GetEngineFace()));
-        m_pRelocator = StartFileRelocator();
+        m_pRelocator = static_cast<CFileRelocator*>(StartFileRelocator());
         ASSERT_NE(m_pRelocator, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_FileRelocator, m_pRelocator->GetEngineFace()));
         IEngine* pEngine = nullptr;
