@@ -1,0 +1,79 @@
+// Building and reading a property tree through its cursor.
+#include <gtest/gtest.h>
+
+#include "core/PropertyTree.h"
+#include "core/proptree/TreeDump.h"
+
+TEST(PropertyTreeCursor, BuildingRefusesWhatCannotBeWritten) {
+  CPropertyTree tree;
+  EXPECT_FALSE(tree.AddNumber(nullptr, 1));
+  EXPECT_FALSE(tree.AddNumber("", 1));
+  EXPECT_FALSE(tree.AddString("", "x"));
+  EXPECT_FALSE(tree.AddString("a", nullptr));
+  EXPECT_TRUE(tree.AddString("a", ""));
+  EXPECT_FALSE(tree.EndGroup());
+  EXPECT_EQ(tree.GetCurrentGroup(), tree.GetRoot());
+  EXPECT_TRUE(tree.BeginGroup("G"));
+  EXPECT_TRUE(tree.EndGroup());
+  EXPECT_FALSE(tree.EndGroup());
+  EXPECT_EQ(DumpTree(*tree.GetRoot()), "TW{a=,G{}}");
+}
+
+TEST(PropertyTreeCursor, NumbersReadBackAsTheir32Bits) {
+  CPropertyTree tree;
+  tree.AddNumber("max", 4294967295u);
+  tree.AddNumber("zero", 0);
+  int value = 0;
+  ASSERT_TRUE(tree.GetNumber("max", &value));
+  EXPECT_EQ(static_cast<unsigned int>(value), 4294967295u);
+  ASSERT_TRUE(tree.GetNumber("zero", &value));
+  EXPECT_EQ(value, 0);
+
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"12", true, 12},   {"007", true, 7},  {"12a", false, 0}, {"", false, 0},
+      {" 1", false, 0},   {"-1", false, 0},  {"1.5", false, 0}, {"4294967296", true, 0},
+  };
+  for (const Case& c : cases) {
+    CPropertyTree t;
+    t.AddString("n", c.text);
+    int out = 99;
+    EXPECT_EQ(t.GetNumber("n", &out), c.ok) << c.text;
+    EXPECT_EQ(out, c.ok ? c.value : 99) << c.text;
+  }
+  EXPECT_FALSE(tree.GetNumber("missing", &value));
+}
+
+TEST(PropertyTreeCursor, ReadingFindsTheFirstExactNameAndWalksRepeatedGroups) {
+  CPropertyTree tree;
+  for (int i = 0; i < 3; i++) {
+    tree.BeginGroup("TASK");
+    tree.AddNumber("n", static_cast<UINT>(i));
+    tree.EndGroup();
+  }
+  tree.AddString("task", "lower");
+  EXPECT_EQ(tree.FindChild("TASK"), tree.GetRoot()->GetChild(0));
+  CString s;
+  ASSERT_TRUE(tree.GetString("task", &s));
+  EXPECT_STREQ(s, "lower");
+  EXPECT_FALSE(tree.GetString("Task", &s));
+  EXPECT_FALSE(tree.EnterGroup("nothing"));
+
+  int sum = 0;
+  CPropertyNode* root = tree.GetCurrentGroup();
+  for (int i = 0; i < root->GetChildCount(); i++) {
+    CPropertyNode* child = root->GetChild(i);
+    if (!child->m_bGroup || child->m_csName != "TASK")
+      continue;
+    ASSERT_TRUE(tree.PushGroup(child));
+    int n = 0;
+    ASSERT_TRUE(tree.GetNumber("n", &n));
+    sum += n;
+    ASSERT_TRUE(tree.EndGroup());
+  }
+  EXPECT_EQ(sum, 3);
+  EXPECT_FALSE(tree.PushGroup(nullptr));
+}
