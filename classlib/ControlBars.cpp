@@ -218,19 +218,32 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource, BOOL bButtonText)
         return FALSE;
     HGLOBAL hData = ::LoadResource(hInst, hRes);
     DWORD size = ::SizeofResource(hInst, hRes);
-    const WORD* data = hData ? static_cast<const WORD*>(::LockResource(hData)) : nullptr;
-    if (!data || size < 8 || data[0] != 1)
+    const BYTE* data = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+    if (!data || size < 8)
         return FALSE;
-    int cx = data[1], cy = data[2], count = data[3];
-    if (size < 8 + 2u * static_cast<DWORD>(count))
+    // Two layouts exist: 16-bit words {version 1, width, height, count, ids...} and 32-bit words
+    // {width, height, count, ids...}.
+    const WORD* w16 = reinterpret_cast<const WORD*>(data);
+    const DWORD* w32 = reinterpret_cast<const DWORD*>(data);
+    int cx, cy, count;
+    bool wide;
+    if (w16[0] == 1 && size >= 8 + 2u * w16[3]) {
+        cx = w16[1], cy = w16[2], count = w16[3];
+        wide = false;
+    } else if (size >= 12 && w32[2] < 0x10000 && size >= 12 + 4u * w32[2]) {
+        cx = static_cast<int>(w32[0]), cy = static_cast<int>(w32[1]), count = static_cast<int>(w32[2]);
+        wide = true;
+    } else {
         return FALSE;
+    }
+    auto itemId = [&](int i) -> UINT { return wide ? w32[3 + i] : w16[4 + i]; };
     std::vector<TBBUTTON> buttons(count);
     std::vector<CString> texts(count);
     int image = 0;
     for (int i = 0; i < count; ++i) {
         TBBUTTON& b = buttons[i];
         b = TBBUTTON();
-        UINT id = data[4 + i];
+        UINT id = itemId(i);
         if (id == 0) {
             b.fsStyle = TBSTYLE_SEP;
             continue;
@@ -245,7 +258,13 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource, BOOL bButtonText)
             s.LoadString(id);
             int nl = s.Find('\n');
             texts[i] = nl < 0 ? CString() : s.Mid(nl + 1);
-            b.iString = reinterpret_cast<INT_PTR>(texts[i].GetString());
+            if (!texts[i].IsEmpty()) {
+                // The bar's string pool takes a list ended by an empty string.
+                std::vector<char> pool(texts[i].GetString(), texts[i].GetString() + texts[i].GetLength());
+                pool.push_back('\0');
+                pool.push_back('\0');
+                b.iString = SendMessage(TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(pool.data()));
+            }
         }
     }
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(cx, cy));

@@ -229,8 +229,7 @@ void CFrameWnd::OnSetFocus(HWND hOldWnd)
 
 BOOL CFrameWnd::OnEraseBkgnd(HDC hDC)
 {
-    if (m_pViewActive)
-        return TRUE;   // the bars and the view cover the client area
+    // Flat tool bars are transparent: the frame's background shows through them.
     return CWnd::OnEraseBkgnd(hDC);
 }
 
