@@ -32,16 +32,20 @@ struct IEngine : public IUnknown
     // Queues a command for the engine thread; any thread may call. With bWait FALSE it returns at once;
     // with bWait TRUE it returns after the engine thread has executed the command (a waiting call made on
     // the engine's own thread executes the command at once instead of waiting for itself).
-    // FALSE when the command will never run because the engine's loop has ended: a waiting poster is then
-    // released, and the object stays the poster's.
+    // FALSE when the command will never run because the engine's loop has ended: it was not queued, or a
+    // waiting poster's command was dropped unexecuted (the poster is released). The object then stays the
+    // poster's. A non-waiting command that is still queued when the loop ends is dropped too; of those
+    // objects the engine frees only the ones of CmdStartTimer and CmdSocketEvent.
     virtual BOOL STDMETHODCALLTYPE PostCommand(int nType, void* pObject, DWORD dwParam, BOOL bWait) = 0;
 
     // Posts the quit command without waiting (the service registry calls it with its lock held).
     virtual void STDMETHODCALLTYPE Stop() = 0;
 
-    // Posts CmdAddHandle without waiting. The engine refuses the handle when its wait list is full
-    // (MaxEngineWaitHandles); FALSE when that is already known here (list plus queued additions full)
-    // or the loop has ended.
+    // Posts CmdAddHandle without waiting. The handle should be a manual-reset event (socket events are):
+    // the engine tests every listed handle after each wake-up, and an auto-reset one would already be
+    // consumed by the wait unless it was the one that ended it. The engine refuses the handle when its
+    // wait list is full (MaxEngineWaitHandles); FALSE when that is already known here (list plus queued
+    // additions full) or the loop has ended.
     virtual BOOL STDMETHODCALLTYPE AddHandle(HANDLE hHandle, DWORD dwCookie) = 0;
 
     // On the engine's own thread with bWait TRUE the entry is removed at once; otherwise posts

@@ -83,7 +83,10 @@ bool CPropertyParser::ParseGroup(CPropertyNode& node, int nDepth) {
     if (pendingName.IsEmpty())
       return false;
     if (pendingName == "TW") {
-      node.m_csName = "TW";
+      // The file's outer group maps onto the node being read; a group of that name further in has its
+      // children read into its parent, which keeps its own name.
+      if (nDepth == 0)
+        node.m_csName = "TW";
     } else {
       if (nDepth >= kMaxDepth)
         return false;

@@ -1,5 +1,6 @@
-// File load and save of a property tree. Standard C file I/O on every platform; only the final replace
-// differs (Windows: MoveFileExA, since rename there refuses an existing target).
+// File load and save of a property tree. Standard C file I/O on every platform; the flush to disk and the
+// final replace differ (Windows: FlushFileBuffers and MoveFileExA, since rename there refuses an existing
+// target).
 #include "core/PropertyTree.h"
 
 #include <cstdio>
@@ -7,10 +8,24 @@
 #include <string>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
+
+// Pushes the written bytes to the disk, so that the replace below never puts a file in place whose
+// contents are still only in memory.
+bool SyncFile(FILE* file) {
+#ifdef _WIN32
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
 
 bool ReplaceFile(const char* pszFrom, const char* pszTo) {
 #ifdef _WIN32
@@ -39,6 +54,7 @@ bool CPropertyTree::SaveToFile(const char* pszPath) const {
   bool ok = std::fwrite(text.GetString(), 1, length, file) == length;
   ok = std::fflush(file) == 0 && ok;
   ok = std::ferror(file) == 0 && ok;
+  ok = ok && SyncFile(file);
   ok = std::fclose(file) == 0 && ok;
   if (ok)
     ok = ReplaceFile(tempPath, pszPath);

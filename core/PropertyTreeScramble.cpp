@@ -1,7 +1,14 @@
 // The scrambled form of values (the login record's password).
 #include "core/PropertyTree.h"
 
-// The transform lives with the settings store (ScrambleString / UnscrambleString); until it is linked in,
-// scrambled values are refused rather than written in clear.
-bool CPropertyTree::ScrambleValue(const char*, CString*) { return false; }
-bool CPropertyTree::UnscrambleValue(const char*, CString*) { return false; }
+#include "core/Scramble.h"
+
+bool CPropertyTree::ScrambleValue(const char* pszText, CString* pOut) {
+  if (pszText == nullptr || pOut == nullptr) return false;
+  ScrambleString(pszText, pOut, 1);
+  return true;
+}
+
+bool CPropertyTree::UnscrambleValue(const char* pszText, CString* pOut) {
+  return UnscrambleString(pszText, pOut) != FALSE;
+}

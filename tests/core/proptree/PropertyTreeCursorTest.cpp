@@ -77,3 +77,18 @@ TEST(PropertyTreeCursor, ReadingFindsTheFirstExactNameAndWalksRepeatedGroups) {
   EXPECT_EQ(sum, 3);
   EXPECT_FALSE(tree.PushGroup(nullptr));
 }
+
+TEST(PropertyTreeCursor, ScrambledStringsReadBackOnlyScrambled) {
+  CPropertyTree tree;
+  ASSERT_TRUE(tree.AddString("Password", "p|a{s}s%\r\n", TRUE));
+  tree.AddString("Plain", "not scrambled");
+  EXPECT_FALSE(tree.FindChild("Password")->m_csValue.Find("p|a") >= 0);
+  CPropertyTree back;
+  ASSERT_TRUE(back.LoadText(tree.FormatText()));
+  CString out = "unchanged";
+  ASSERT_TRUE(back.GetString("Password", &out, TRUE));
+  EXPECT_STREQ(out, "p|a{s}s%\r\n");
+  out = "unchanged";
+  EXPECT_FALSE(back.GetString("Plain", &out, TRUE));
+  EXPECT_STREQ(out, "unchanged");
+}

@@ -226,3 +226,13 @@ TEST(PropertyTreeText, BinaryGarbageNeverCrashes) {
     tree.FormatText();
   }
 }
+
+TEST(PropertyTreeText, AnInnerGroupNamedTwKeepsItsParentsName) {
+  CPropertyTree tree;
+  ASSERT_TRUE(tree.LoadText("TW\n{\n N\n {\n TW\n {\n a : |1|\n }\n b : |2|\n }\n}\n"));
+  // The inner group's "}" ends its parent, as it always has; the parent stays N.
+  EXPECT_EQ(DumpTree(*tree.GetRoot()), "TW{N{a=1},b=2}");
+  CPropertyTree back;
+  ASSERT_TRUE(back.LoadText(tree.FormatText()));
+  EXPECT_EQ(DumpTree(*back.GetRoot()), DumpTree(*tree.GetRoot()));
+}

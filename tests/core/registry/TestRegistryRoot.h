@@ -31,7 +31,7 @@ public:
   }
   bool KeyExists(const char* sub) const {
     CRegistryKey key;
-    return key.Open(HKEY_CURRENT_USER, Sub(sub)) != FALSE;
+    return key.Open(HKEY_CURRENT_USER, (sub && *sub) ? Sub(sub) : m_path) != FALSE;
   }
 
 private:

@@ -25,6 +25,22 @@ void Note(const std::string& s)
     g_log.push_back(s);
 }
 
+// Waits up to two seconds for an entry to appear in the log (engine threads log on their own time).
+bool WaitForNote(const std::string& s)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        {
+            std::lock_guard<std::mutex> g(g_mutex);
+            for (const std::string& e : g_log)
+                if (e == s)
+                    return true;
+        }
+        ::Sleep(10);
+    }
+    return false;
+}
+
 std::vector<std::string> TakeLog()
 {
     std::lock_guard<std::mutex> g(g_mutex);
@@ -259,6 +275,7 @@ TEST_F(ServiceRegistryTest, SecondRegistrationOfAnEngineNeverStartsIt)
     EXPECT_FALSE(m_registry.RegisterService(SID_SocketEngine, p2));
     p2->Release();   // never started: released without running anything
     EXPECT_EQ(CRelayEngine::s_destroyed.load(), 1);
+    ASSERT_TRUE(WaitForNote("start first"));
     m_registry.Shutdown(m_hWnd);
     EXPECT_EQ(Pump(5000, true), 1);
     std::vector<std::string> log = TakeLog();

@@ -1,0 +1,143 @@
+#include "core/UrlText.h"
+
+#include <cctype>
+#include <cstring>
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void UrlDecode(CString& str)
+{
+    const char* p = str;
+    int n = str.GetLength();
+    CString out;
+    for (int i = 0; i < n; ++i)
+    {
+        if (p[i] == '%' && i + 2 < n)
+        {
+            int hi = HexDigitValue(p[i + 1]);
+            int lo = HexDigitValue(p[i + 2]);
+            if (hi >= 0 && lo >= 0)
+            {
+                out += (char)(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += p[i];
+    }
+    str = out;
+}
+
+CString StripUrlComponents(const char* pszText, int n)
+{
+    if (pszText == nullptr)
+        return CString();
+    int len = (int)std::strlen(pszText);
+    if (n <= 0 || len < 2)
+        return CString(pszText);
+    int found = 0;
+    for (int i = len - 1; i >= 1; --i)
+    {
+        if (pszText[i] == '/' && ++found == n)
+            return CString(pszText, i + 1);
+    }
+    return CString(pszText);
+}
+
+bool StartsWithNoCase(const char* pszText, const char* pszPrefix)
+{
+    if (pszText == nullptr || pszPrefix == nullptr)
+        return false;
+    size_t n = std::strlen(pszPrefix);
+    if (std::strlen(pszText) < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower((unsigned char)pszText[i]) != std::tolower((unsigned char)pszPrefix[i]))
+            return false;
+    return true;
+}
+
+namespace {
+
+const char* const kPageWords[] = { "htm", "html", "shtml", "dhtml", "cgi", "php", "asp", "aspx", "jsp", "pl", "do" };
+
+bool EndsWithNoCase(const char* text, size_t len, const char* word)
+{
+    size_t n = std::strlen(word);
+    if (n >= len)
+        return false;
+    return StartsWithNoCase(text + len - n, word);
+}
+
+}  // namespace
+
+bool IsWebPageUrl(const char* pszUrl)
+{
+    if (pszUrl == nullptr)
+        return false;
+    // An address embedded in a redirecting link is judged instead of the link: a loop over the embedded
+    // addresses, each one strictly shorter than the last.
+    const char* text = pszUrl;
+    for (;;)
+    {
+        size_t len = std::strlen(text);
+        int slashes = 0;
+        for (size_t i = 0; i < len; ++i)
+            if (text[i] == '/' || text[i] == '\\')
+                ++slashes;
+        if (slashes == 2)
+            return true;
+
+        const char* dot = std::strrchr(text, '.');
+        if (dot == nullptr)
+            return true;
+        size_t ext = std::strlen(dot + 1);
+        if (ext > 6)
+            return true;
+        for (const char* q = dot + 1; *q != '\0'; ++q)
+            if (!std::isalnum((unsigned char)*q))
+                return true;
+
+        for (const char* word : kPageWords)
+            if (EndsWithNoCase(text, len, word))
+                return true;
+
+        CString lower(text);
+        lower.MakeLower();
+        int at = lower.Find("http://", 1);
+        if (at < 0)
+            at = lower.Find("ftp://", 1);
+        if (at < 0)
+            return false;
+        text += at;
+    }
+}
+
+CString GetHostLabel(const char* pszHost, int n)
+{
+    if (pszHost == nullptr || n < 1)
+        return CString();
+    int len = (int)std::strlen(pszHost);
+    int end = len;
+    for (int label = 1;; ++label)
+    {
+        int start = end - 1;
+        while (start >= 0 && pszHost[start] != '.')
+            --start;
+        // the label is pszHost[start + 1, end)
+        if (label == n)
+            return CString(pszHost + start + 1, end - start - 1);
+        if (start < 0)
+            return CString();
+        end = start;
+    }
+}

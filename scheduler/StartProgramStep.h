@@ -1,0 +1,21 @@
+// Start program: starts a process and is done at once; a failure to start is not reported.
+#pragma once
+
+#include "classlib/String.h"
+#include "scheduler/StepKind.h"
+
+class CStartProgramStep : public CStepKind {
+public:
+  // The command line for the program and its arguments: the path (quoted when it holds a blank and is
+  // not quoted already), one blank, the arguments.
+  static CString BuildCommandLine(const CString& program, const CString& arguments);
+
+  void Exchange(IStepOptions* options, bool toEditor) override;
+  bool Load(CPropertyTree* tree) override;
+  void Save(CPropertyTree* tree) override;
+  BOOL Execute() override;
+
+  CString m_csProgram;    // program path
+  CString m_csArguments;  // arguments
+  CString m_csFolder;     // working directory; empty: the program inherits ours
+};

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/PropertyTree.h"
+#include "core/records/RecordsFixture.h"
+#include "engine/LoginInfo.h"
+
+namespace {
+
+TEST(LoginInfo, ParseFromURLTakesTheLoginBeforeTheHost) {
+  struct Case {
+    const char* url;
+    int use;
+    const char* user;
+    const char* password;
+  } cases[] = {
+      {"ftp://joe:pa55@ftp.example.org/pub/file.zip", 1, "joe", "pa55"},
+      {"http://host/path?mail=a@b.c", 0, "", "keep"},          // the "@" comes after the first "/"
+      {"ftp://joe@ftp.example.org", 0, "", "keep"},            // no "/" after the host
+      {"http://host:8080/file.zip", 0, "", "keep"},            // a port is no password
+      {"ftp://joe@host:2121/file", 1, "joe", "keep"},          // no password: the old one stays
+      {"ftp://:pw@host/file", 0, "", "pw"},                     // a password without a user
+      {"no scheme joe:pw@host/x", 0, "", "keep"},
+  };
+  for (const Case& c : cases) {
+    CLoginInfo login;
+    login.Set(0, "", "keep");
+    CString url(c.url);
+    login.ParseFromURL(url);
+    EXPECT_STREQ(c.url, url) << "the URL text is left as it was";
+    EXPECT_EQ(c.use, login.GetUse()) << c.url;
+    EXPECT_STREQ(c.user, login.GetUser()) << c.url;
+    EXPECT_STREQ(c.password, login.GetPassword()) << c.url;
+  }
+}
+
+TEST(LoginInfo, URLPrefix) {
+  CLoginInfo login;
+  login.Set(1, "joe", "");
+  EXPECT_STREQ("joe@", login.GetURLPrefix());
+  login.Set(1, "joe", "pw");
+  EXPECT_STREQ("joe:pw@", login.GetURLPrefix());
+  login.Set(0, "joe", "pw");
+  EXPECT_STREQ("", login.GetURLPrefix());
+  login.Set(1, "", "pw");
+  EXPECT_STREQ("", login.GetURLPrefix());
+}
+
+TEST_F(RecordsTest, LoginRegistryFormKeepsThePasswordScrambled) {
+  CRegistryKey site;
+  ASSERT_TRUE(m_root.OpenKey(site, "Site"));
+  CLoginInfo login;
+  login.Set(1, "joe", "s3cr3t!");
+  login.SaveToRegistry(site);
+  CRegistryKey sub;
+  ASSERT_TRUE(sub.Open(site, "Login"));
+  DWORD type = 0;
+  std::string raw;
+  ASSERT_TRUE(GetRawValue(sub, "Password", &type, &raw));
+  EXPECT_EQ(std::string::npos, raw.find("s3cr3t!"));
+  CLoginInfo back;
+  ASSERT_TRUE(back.LoadFromRegistry(site));
+  EXPECT_TRUE(back == login);
+
+  CRegistryKey none;
+  ASSERT_TRUE(m_root.OpenKey(none, "NoLogin"));
+  CLoginInfo untouched;
+  untouched.Set(1, "a", "b");
+  EXPECT_FALSE(untouched.LoadFromRegistry(none));
+  EXPECT_STREQ("a", untouched.GetUser());
+}
+
+TEST(LoginInfo, PropertyTreeFormRoundTripsWithoutClearPassword) {
+  CPropertyTree tree;
+  CLoginInfo login;
+  login.Set(1, "joe", "pa|ss{}");
+  ASSERT_TRUE(tree.BeginGroup("DNL"));
+  ASSERT_TRUE(login.Save(tree));
+  ASSERT_TRUE(tree.EndGroup());
+  CString text = tree.FormatText();
+  EXPECT_EQ(-1, text.Find("pa|ss{}"));
+  EXPECT_NE(-1, text.Find("LOGIN"));
+
+  CPropertyTree back;
+  ASSERT_TRUE(back.LoadText(text));
+  ASSERT_TRUE(back.EnterGroup("DNL"));
+  CLoginInfo loaded;
+  ASSERT_TRUE(loaded.Load(back));
+  EXPECT_TRUE(loaded == login);
+}
+
+TEST(LoginInfo, NodeWithoutLoginGroupLoadsEmpty) {
+  CPropertyTree tree;
+  tree.BeginGroup("DNL");
+  tree.AddString("URL_remote", "http://x/");
+  CLoginInfo login;
+  EXPECT_TRUE(login.Load(tree));
+  EXPECT_FALSE(login.IsUsed());
+  EXPECT_STREQ("", login.GetUser());
+  EXPECT_STREQ("", login.GetPassword());
+
+  // A LOGIN group whose password is not in the scrambled form is refused.
+  tree.BeginGroup("LOGIN");
+  tree.AddNumber("Login", 1);
+  tree.AddString("Username", "joe");
+  tree.AddString("Password", "plain");
+  tree.EndGroup();
+  EXPECT_FALSE(login.Load(tree));
+}
+
+}  // namespace

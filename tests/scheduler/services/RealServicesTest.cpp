@@ -1,0 +1,57 @@
+// The real services of the scheduler: clock, program folder, sound, main window, registry look-ups.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <time.h>
+
+#include <string>
+
+#include "scheduler/SchedulerServices.h"
+
+namespace {
+
+ISchedulerServices* Real() { return GetRealSchedulerServices(); }
+
+}  // namespace
+
+TEST(RealSchedulerServices, AreTheDefault) { EXPECT_EQ(GetSchedulerServices(), Real()); }
+
+TEST(RealSchedulerServices, LocalClockMatchesThePlatform) {
+  CSchedulerTime now;
+  Real()->GetLocalNow(&now);
+  time_t t = static_cast<time_t>(now.dwUtcSeconds);
+  EXPECT_LE(static_cast<long long>(time(nullptr)) - static_cast<long long>(t), 2);
+  struct tm* local = localtime(&t);
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(now.nYear, local->tm_year + 1900);
+  EXPECT_EQ(now.nMonth, local->tm_mon + 1);
+  EXPECT_EQ(now.nDay, local->tm_mday);
+  EXPECT_EQ(now.nWeekday, local->tm_wday);
+  EXPECT_EQ(now.nHour, local->tm_hour);
+  EXPECT_EQ(now.nMinute, local->tm_min);
+  EXPECT_EQ(now.nSecond, local->tm_sec);
+  DWORD before = GetTickCount();
+  DWORD ticks = Real()->GetTicks();
+  EXPECT_LE(ticks - before, 1000u);
+}
+
+TEST(RealSchedulerServices, ProgramFolderHoldsThisProgram) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  folder = folder.substr(0, folder.rfind('\\') + 1);
+  EXPECT_EQ(std::string(Real()->GetProgramFolder()), folder);
+}
+
+TEST(RealSchedulerServices, SoundAndMainWindowWithoutThemDoNothing) {
+  Real()->PlaySoundFile("");
+  Real()->PlaySoundFile(nullptr);
+  Real()->PlaySoundFile("Z:\\no\\such\\sound.wav");  // asynchronous; nothing is reported
+  Real()->PostToMainWindow(WM_NULL, 0, 0);          // no application object in this program
+  SUCCEED();
+}
+
+TEST(RealSchedulerServices, EnginesThatAreNotRegisteredAreNull) {
+  EXPECT_EQ(Real()->GetDialUp(), nullptr);
+  EXPECT_EQ(Real()->GetDownloads(), nullptr);
+}
