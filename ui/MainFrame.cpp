@@ -4,12 +4,16 @@
 
 #include "classlib/MessageBox.h"
 #include "classlib/WinApp.h"
+#include "core/IEngine.h"
 #include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
 #include "core/Settings.h"
 #include "core/WindowUtils.h"
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
 #include "resources/resource.h"
+#include "scheduler/ISchedulerEngine.h"
+#include "scheduler/SchedulerIds.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
 #include "ui/UiMessages.h"
@@ -118,8 +122,25 @@ void CMainFrame::OnClose()
         COVFrameWnd::OnClose();
         return;
     }
-    // The question before closing while the scheduler has tasks comes with the scheduler engine.
+    if (GetSchedulerOn() && SchedulerHasTasks() &&
+        AfxMessageBox(IDS_SCHEDULER_EXIT_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     m_pRegistry->Shutdown(m_hWnd);
+}
+
+bool CMainFrame::SchedulerHasTasks() const
+{
+    IEngine* pEngine = nullptr;
+    if (!m_pRegistry || !m_pRegistry->GetService(SID_SchedulerEngine, &pEngine) || !pEngine)
+        return false;
+    ISchedulerEngine* pScheduler = nullptr;
+    bool has = false;
+    if (SUCCEEDED(pEngine->QueryInterface(IID_ISchedulerEngine, reinterpret_cast<void**>(&pScheduler))) && pScheduler) {
+        has = pScheduler->HasTasks();
+        pScheduler->Release();
+    }
+    pEngine->Release();
+    return has;
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
@@ -217,7 +238,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case MsgServicesStopped:
         PostMessage(WM_CLOSE);
         return 0;
-    case MsgAllDownloadsFinished:
+    case MsgDownloadsDone:
         if (DWORD flags = GetAutoTurnOff())
             PostMessage(MsgAutoTurnOff, flags, 0);
         return 0;

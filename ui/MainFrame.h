@@ -48,6 +48,8 @@ private:
     void StartEngines();
     void WaitForDownloadList();
     void UpdateStatusBar();
+    // The scheduler engine is registered and has tasks.
+    bool SchedulerHasTasks() const;
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

@@ -13,6 +13,7 @@
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "scheduler/SchedulerEngine.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -54,6 +55,9 @@ void CMainFrame::StartEngines()
     WaitForDownloadList();
     RegisterEngine(m_pRegistry, SID_DialUpEngine, StartDialUpEngine());
     m_pDialer = LookUp<IDialUpEngine>(m_pRegistry, SID_DialUpEngine, IID_IDialUpEngine);
-    // The scheduler engine (SID_SchedulerEngine), the FTP engine (SID_FTPEngine) and the search engine
-    // (SID_SearchEngine) are registered here, in that order, as they join the program.
+    CWinThread* pScheduler = StartSchedulerEngine();
+    RegisterEngine(m_pRegistry, SID_SchedulerEngine,
+                   pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);
+    // The FTP engine (SID_FTPEngine) and the search engine (SID_SearchEngine) follow here, in that order,
+    // as they join the program.
 }
