@@ -46,8 +46,9 @@ inline std::string ReadFileText(const std::string& path)
     return out;
 }
 
-// Runs a Unix shell command line (Wine starts Unix programs directly) and waits for it.
-inline int RunUnixShell(const std::string& command, DWORD timeoutMs = 30000)
+// Starts a Unix shell command line (Wine starts Unix programs directly). The process handle of a Unix
+// program does not tell when it ends: callers wait for its results instead.
+inline bool StartUnixShell(const std::string& command)
 {
     std::string line = "/bin/sh -c \"" + command + "\"";
     STARTUPINFOA si = {};
@@ -56,29 +57,32 @@ inline int RunUnixShell(const std::string& command, DWORD timeoutMs = 30000)
     std::vector<char> buf(line.begin(), line.end());
     buf.push_back('\0');
     if (!::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    DWORD rc = static_cast<DWORD>(-1);
-    if (::WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(pi.hProcess, &rc);
-    else
-        ::TerminateProcess(pi.hProcess, 1);
+        return false;
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
-    return static_cast<int>(rc);
+    return true;
 }
 
-// Saves a screenshot of the whole test display as <dir>/<name>.png (dir: TW_UI_SHOT_DIR). TRUE when the
-// file was written.
+// Saves a screenshot of the whole test display as <dir>/<name>.png. TRUE when the file appeared within
+// 20 seconds (it is written under another name and renamed when complete).
 inline bool SaveScreenshot(const std::string& unixDir, const std::string& name)
 {
     std::string display = Env("DISPLAY");
     if (display.empty() || unixDir.empty())
         return false;
     std::string file = unixDir + "/" + name + ".png";
+    ::DeleteFileA(WinPath(file).c_str());
     // The shell gets Wine's idea of PATH: name the usual Unix folders first.
-    RunUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " + display + " | convert xwd:- '" + file +
-                 "'");
-    return FileExists(WinPath(file));
+    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " +
+                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
+        return false;
+    DWORD start = ::GetTickCount();
+    while (!FileExists(WinPath(file))) {
+        if (::GetTickCount() - start > 20000)
+            return false;
+        ::Sleep(100);
+    }
+    return true;
 }
 
 struct ProgramProcess
