@@ -6,6 +6,8 @@
 #include <mmsystem.h>
 #include <time.h>
 
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/FileUtils.h"
@@ -129,7 +131,11 @@ public:
     if (path && *path) PlaySoundA(path, nullptr, SND_FILENAME | SND_NOWAIT | SND_ASYNC);
   }
 
-  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override {}
+  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override {
+    CWnd* main = AfxGetMainWnd();
+    HWND hwnd = main ? main->GetSafeHwnd() : nullptr;
+    if (hwnd) ::PostMessageA(hwnd, message, wParam, lParam);
+  }
 };
 
 }  // namespace
