@@ -34,4 +34,7 @@ private:
   void ReleaseHeld();
 
   CInterfaceArray<ISchedulerDownload> m_aHeld;  // one reference each
+  // Calls left in which a held download that still shows Paused counts as not yet taken up by the
+  // downloader (its resume request is posted, and a busy downloader may need more than one tick).
+  int m_nResumeGrace = 0;
 };
