@@ -6,14 +6,12 @@
 
 #include "classlib/Collections.h"
 #include "core/OwningArrays.h"
+#include "engine/DownloadParams.h"
 #include "scheduler/SchedulerServices.h"
 #include "scheduler/StepKind.h"
 
 class CPerformDownloadStep : public CStepKind {
 public:
-  static constexpr DWORD StatusNone = 0x30000;
-  static constexpr DWORD StatusWaiting = 0x330001;
-
   ~CPerformDownloadStep() override;
 
   void Exchange(IStepOptions* options, bool toEditor) override;
