@@ -151,7 +151,7 @@ TEST_F(PerformDownload, OneMissingDownloadOnlyTheOtherIsResumedAndWaitedFor) {
   EXPECT_TRUE(step.Execute());
   EXPECT_EQ(d->Resumes(), 1);
   EXPECT_EQ(d->Refs(), 1) << "held for the run";
-  d->Set(false, CPerformDownloadStep::StatusWaiting);
+  d->Set(false, StatusWaiting);
   EXPECT_TRUE(step.Execute());
   d->Set(true, 0x230004);
   EXPECT_TRUE(step.Execute());
@@ -181,7 +181,7 @@ TEST_F(PerformDownload, ResetClearsScheduledStatusOfTheExistingAndEmptiesTheList
   CFakeDownload* other = s.fake.m_downloads.Add(8);
   SetIDs({3, 7});
   step.Reset();
-  EXPECT_EQ(d->SuperStatus(), CPerformDownloadStep::StatusNone);
+  EXPECT_EQ(d->SuperStatus(), StatusNone);
   EXPECT_EQ(other->SuperStatus(), 0x103001Bu);
   EXPECT_TRUE(step.GetDownloadIDs()->IsEmpty());
   EXPECT_EQ(d->Refs(), 0);
