@@ -91,7 +91,12 @@ BOOL CPerformDownloadStep::Execute() {
     for (ISchedulerDownload* d : held) {
       if (!working) {
         DWORD status = d->GetStatus();
-        if (d->IsActive() || status == StatusWaiting || (grace && status == StatusPaused)) working = true;
+        if (d->IsActive() || status == StatusWaiting) {
+          working = true;
+          m_nResumeGrace = 0;  // the downloader has taken the resume up
+        } else if (grace && status == StatusPaused) {
+          working = true;
+        }
       }
       d->Release();
     }

@@ -164,6 +164,24 @@ TEST_F(PerformDownload, OneMissingDownloadOnlyTheOtherIsResumedAndWaitedFor) {
   EXPECT_EQ(d->Resumes(), 2);
 }
 
+TEST_F(PerformDownload, ResumeNotYetTakenUpByABusyDownloaderIsWaitedForAFewTicks) {
+  CFakeDownload* d = s.fake.m_downloads.Add(7);
+  SetIDs({7});
+  d->Set(false, StatusPaused);
+  EXPECT_TRUE(step.Execute());
+  EXPECT_TRUE(step.Execute()) << "still shows Paused: the resume request has not been served yet";
+  d->Set(true, StatusDownloading);
+  EXPECT_TRUE(step.Execute());
+  d->Set(false, StatusPaused);
+  EXPECT_FALSE(step.Execute()) << "paused after it ran: done";
+
+  // A resume that is never taken up ends the step after a bounded number of ticks.
+  EXPECT_TRUE(step.Execute());
+  int ticks = 0;
+  while (step.Execute() && ticks < 100) ++ticks;
+  EXPECT_LT(ticks, 100);
+}
+
 TEST_F(PerformDownload, NoneOfTheDownloadsExistsAnyMoreEndsTheStep) {
   SetIDs({3, 4});
   EXPECT_FALSE(step.Execute());
