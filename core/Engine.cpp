@@ -8,12 +8,14 @@ IMPLEMENT_DYNCREATE(CEngine, CWinThread)
 
 namespace {
 const DWORD NoThread = (DWORD)-1;
+// CmdAddHandle posted by AddHandle, which has already claimed the place in the wait list.
+const int CmdAddClaimedHandle = -1;
 }
 
 CEngine::CEngine()
     : m_nRefCount(1), m_bRunning(TRUE), m_bQueueClosed(false), m_hCommandEvent(nullptr), m_bPosterWaits(FALSE), m_bQuitting(false),
       m_dwEngineThreadId(NoThread), m_bStarted(false), m_bCancelled(false), m_bNoReport(false), m_nWaitCount(1),
-      m_nQueuedAdds(0)
+      m_nHandleClaims(1)
 {
     m_bAutoDelete = FALSE;
     m_hCommandEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -154,14 +156,15 @@ BOOL STDMETHODCALLTYPE CEngine::AddHandle(HANDLE hHandle, DWORD dwCookie)
 {
     if (hHandle == nullptr)
         return FALSE;
-    if (m_nWaitCount.load() + ++m_nQueuedAdds > MaxEngineWaitHandles)
+    // A claim on a wait-list place is taken here and kept when the engine adds the handle.
+    if (++m_nHandleClaims > MaxEngineWaitHandles)
     {
-        --m_nQueuedAdds;
+        --m_nHandleClaims;
         return FALSE;
     }
-    if (!PostCommand(CmdAddHandle, hHandle, dwCookie, FALSE))
+    if (!PostCommand(CmdAddClaimedHandle, hHandle, dwCookie, FALSE))
     {
-        --m_nQueuedAdds;
+        --m_nHandleClaims;
         return FALSE;
     }
     return TRUE;
@@ -304,9 +307,12 @@ void CEngine::Execute(int nType, void* pObject, DWORD dwParam)
         switch (nType)
         {
         case CmdAddHandle:
-            if (m_nQueuedAdds.load() > 0)
-                --m_nQueuedAdds;
-            ExecuteAddHandle(static_cast<HANDLE>(pObject), dwParam);
+            if (ExecuteAddHandle(static_cast<HANDLE>(pObject), dwParam))
+                ++m_nHandleClaims;
+            break;
+        case CmdAddClaimedHandle:
+            if (!ExecuteAddHandle(static_cast<HANDLE>(pObject), dwParam))
+                --m_nHandleClaims;
             break;
         case CmdRemoveHandle:
             ExecuteRemoveHandle(static_cast<HANDLE>(pObject));
@@ -351,14 +357,15 @@ int CEngine::FindWaitEntry(HANDLE hHandle) const
     return -1;
 }
 
-void CEngine::ExecuteAddHandle(HANDLE hHandle, DWORD dwCookie)
+bool CEngine::ExecuteAddHandle(HANDLE hHandle, DWORD dwCookie)
 {
     if (hHandle == nullptr || FindWaitEntry(hHandle) >= 0)
-        return;
+        return false;
     if ((int)m_waitList.size() >= MaxEngineWaitHandles)
-        return;
+        return false;
     m_waitList.push_back(CWaitEntry{ hHandle, dwCookie });
     m_nWaitCount = (int)m_waitList.size();
+    return true;
 }
 
 void CEngine::ExecuteRemoveHandle(HANDLE hHandle)
@@ -368,6 +375,7 @@ void CEngine::ExecuteRemoveHandle(HANDLE hHandle)
         return;
     m_waitList.erase(m_waitList.begin() + i);
     m_nWaitCount = (int)m_waitList.size();
+    --m_nHandleClaims;
 }
 
 void CEngine::DispatchSocketEvent(CSocketNotification* pRecord)

@@ -118,7 +118,7 @@ private:
 
     void DrainQueue();
     void Execute(int nType, void* pObject, DWORD dwParam);
-    void ExecuteAddHandle(HANDLE hHandle, DWORD dwCookie);
+    bool ExecuteAddHandle(HANDLE hHandle, DWORD dwCookie);
     void ExecuteRemoveHandle(HANDLE hHandle);
     int FindWaitEntry(HANDLE hHandle) const;
     void DispatchSocketEvent(CSocketNotification* pRecord);
@@ -148,5 +148,5 @@ private:
     std::atomic<bool> m_bCancelled;              // released before it ever started: Run returns at once
     std::atomic<bool> m_bNoReport;               // ended by its last release, not by the shutdown relay
     std::atomic<int> m_nWaitCount;
-    std::atomic<int> m_nQueuedAdds;
+    std::atomic<int> m_nHandleClaims;              // wait-list entries plus additions queued by AddHandle
 };

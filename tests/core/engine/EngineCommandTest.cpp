@@ -344,6 +344,24 @@ TEST(EngineLifetime, NeverStartedEngineIsReleasedWithoutRunningHooks)
     EXPECT_TRUE(WaitForThreadCount(before)) << "no suspended thread is left behind";
 }
 
+TEST(EngineLifetime, WaitingPosterOfAnEngineThatNeverRunsIsReleased)
+{
+    CTestEngine* p = CTestEngine::Create();
+    std::atomic<int> result{ -1 };
+    std::atomic<bool> posting{ false };
+    std::thread poster([&] {
+        posting = true;
+        result = p->PostCommand(230, nullptr, 0, TRUE);
+    });
+    while (!posting.load())
+        ::Sleep(1);
+    ::Sleep(200);   // the post is queued and its poster waits
+    EXPECT_EQ(result.load(), -1);
+    p->Release();   // never started: the queue is closed and its waiting poster let go
+    poster.join();
+    EXPECT_EQ(result.load(), FALSE) << "the command never ran";
+}
+
 TEST(EngineLifetime, ReleasedFromAnotherThreadWhileItsThreadEnds)
 {
     for (int round = 0; round < 10; ++round)

@@ -300,7 +300,19 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
         ASSERT_TRUE(m_registry.RegisterService(*kNine[i], pService));
         pService->Release();   // the table keeps the only reference
     }
-    ::Sleep(100);
+    // Every engine has started (and looked a service up) before the close request.
+    for (int i = 0; i < 500; ++i)
+    {
+        int starts = 0;
+        {
+            std::lock_guard<std::mutex> g(g_mutex);
+            for (const std::string& e : g_log)
+                starts += e.compare(0, 6, "start ") == 0;
+        }
+        if (starts == 7)
+            break;
+        ::Sleep(10);
+    }
     TakeLog();
 
     // A report while nothing is stopping, and a null window, change nothing.

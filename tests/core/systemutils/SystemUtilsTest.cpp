@@ -140,10 +140,10 @@ TEST(VersionInfo, ProductTextsAndMissingBlocks)
 {
     EXPECT_STREQ(CFileVersionInfo::NormalizeVersionText("2, 1, 0, 5"), "2.1.0.5");
     EXPECT_STREQ(CFileVersionInfo::NormalizeVersionText(""), "");
-    CFileVersionInfo own;   // the test program has no version block
-    EXPECT_FALSE(own.HasData());
-    EXPECT_STREQ(own.GetProductName(), "");
-    EXPECT_STREQ(own.GetProductVersion(), "");
+    CFileVersionInfo own;   // the test program's block stores "2, 1, 0, 5"
+    ASSERT_TRUE(own.HasData());
+    EXPECT_STREQ(own.GetProductName(), "Tarnwick Test");
+    EXPECT_STREQ(own.GetProductVersion(), "2.1.0.5");
     CFileVersionInfo missing("C:\\no\\such\\file.dll");
     EXPECT_FALSE(missing.HasData());
     char sys[MAX_PATH];
@@ -155,9 +155,10 @@ TEST(VersionInfo, ProductTextsAndMissingBlocks)
     }
 }
 
-TEST(TextResource, MissingResourceIsEmpty)
+TEST(TextResource, WholeResourceOrEmpty)
 {
-    EXPECT_STREQ(LoadTextResource(4321), "");
+    EXPECT_STREQ(LoadTextResource(4321), "A text resource\r\nof two lines.");
+    EXPECT_STREQ(LoadTextResource(4322), "");
 }
 
 TEST(Keys, NothingPressedInATest)
