@@ -1,0 +1,396 @@
+// CDownloadItem: the target file, written data, completion and following a web page served in place of
+// the file.
+#include "engine/DownloadItem.h"
+
+#include <vector>
+
+#include "core/Settings.h"
+#include "engine/HtmlScanner.h"
+
+namespace {
+
+class CItemLock
+{
+public:
+    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
+    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
+
+private:
+    CRITICAL_SECTION* m_cs;
+};
+
+// A page served in place of a file is read up to this size when its link is looked for.
+const DWORD kMaxFollowedPage = 1024 * 1024;
+
+bool SeekTo(HANDLE file, ULONGLONG offset)
+{
+    LARGE_INTEGER distance, position;
+    distance.QuadPart = (LONGLONG)offset;
+    return ::SetFilePointerEx(file, distance, &position, FILE_BEGIN) && (ULONGLONG)position.QuadPart == offset;
+}
+
+ULONGLONG FileLength(HANDLE file)
+{
+    LARGE_INTEGER size;
+    return ::GetFileSizeEx(file, &size) ? (ULONGLONG)size.QuadPart : 0;
+}
+
+bool FileExists(const CString& path)
+{
+    DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Free bytes for the caller on the volume of the folder (works for UNC paths too); false when unknown.
+bool FolderFreeSpace(const CString& folder, ULONGLONG* freeBytes)
+{
+    ULARGE_INTEGER available, total, totalFree;
+    if (folder.IsEmpty() || !::GetDiskFreeSpaceExA(folder, &available, &total, &totalFree))
+        return false;
+    *freeBytes = available.QuadPart;
+    return true;
+}
+
+// The page's folder URL: scheme, host and the object path up to its last "/".
+CString ResolveAgainst(const CString& pageURL, const CString& link)
+{
+    if (link.IsEmpty())
+        return link;
+    int colon = link.Find(':');
+    int slash = link.FindOneOf("/?#");
+    if (colon > 0 && (slash < 0 || colon < slash))
+        return link;   // absolute (or a scheme Redirect refuses)
+    if (link[0] == '/' || link[0] == '\\')
+        return link;   // Redirect puts the server in front
+    int schemeEnd = pageURL.Find("://");
+    int pathStart = schemeEnd >= 0 ? pageURL.Find('/', schemeEnd + 3) : -1;
+    if (pathStart < 0)
+        return link;
+    CString path = pageURL.Mid(pathStart);
+    int query = path.FindOneOf("?#");
+    if (query >= 0)
+        path = path.Left(query);
+    int last = path.ReverseFind('/');
+    return pageURL.Left(pathStart) + path.Left(last + 1) + link;
+}
+
+} // namespace
+
+void CDownloadItem::ResetRanges()
+{
+    CItemLock l(&m_lock);
+    m_ranges.RemoveAll();
+    m_dwBytesDone = 0;
+    m_bWholeFile = 1;
+}
+
+void CDownloadItem::DropRanges()
+{
+    CItemLock l(&m_lock);
+    m_ranges.RemoveAll();
+    m_dwBytesDone = 0;
+}
+
+void CDownloadItem::ClipLoadedRanges()
+{
+    CItemLock l(&m_lock);
+    for (int i = 0; i < m_ranges.GetSize();) {
+        CByteRange& r = m_ranges[i];
+        if (m_dwFileSize != 0xFFFFFFFF) {
+            if (r.m_dwStart >= m_dwFileSize)
+                r.m_dwSize = 0;
+            else if (r.End() > m_dwFileSize)
+                r.m_dwSize = m_dwFileSize - r.m_dwStart;
+        } else if (r.End() > 0xFFFFFFFFull) {
+            r.m_dwSize = 0xFFFFFFFF - r.m_dwStart;
+        }
+        if (!r.m_dwSize)
+            m_ranges.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+int CDownloadItem::GetRangeCount()
+{
+    CItemLock l(&m_lock);
+    return m_ranges.GetSize();
+}
+
+BOOL CDownloadItem::GetRange(int i, DWORD* start, DWORD* size)
+{
+    CItemLock l(&m_lock);
+    if (i < 0 || i >= m_ranges.GetSize())
+        return FALSE;
+    if (start)
+        *start = m_ranges[i].m_dwStart;
+    if (size)
+        *size = m_ranges[i].m_dwSize;
+    return TRUE;
+}
+
+void CDownloadItem::CompactRanges()
+{
+    {
+        CItemLock l(&m_lock);
+        MergeRanges(m_ranges);
+        ULONGLONG done = 0;
+        for (int i = 0; i < m_ranges.GetSize(); ++i)
+            done += m_ranges[i].m_dwSize;
+        m_dwBytesDone = done > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)done;
+    }
+    CheckComplete();
+}
+
+void CDownloadItem::CheckComplete()
+{
+    if (m_dwFileSize == 0xFFFFFFFF || IsFinished())
+        return;
+    bool complete;
+    {
+        CItemLock l(&m_lock);
+        complete = m_ranges.GetSize() == 1 && m_ranges[0].m_dwStart == 0 && m_ranges[0].m_dwSize == m_dwFileSize;
+    }
+    if (complete)
+        FollowHtmlPage();
+}
+
+void CDownloadItem::CheckPartialFile()
+{
+    if (GetFileName().IsEmpty()) {
+        DropRanges();
+        return;
+    }
+    ULONGLONG needed = 0;
+    {
+        CItemLock l(&m_lock);
+        for (int i = 0; i < m_ranges.GetSize(); ++i)
+            if (m_ranges[i].End() > needed)
+                needed = m_ranges[i].End();
+    }
+    CreateTargetFile(false);
+    if (!IsFileOpen()) {
+        DropRanges();
+        return;
+    }
+    if (FileLength(m_hFile) < needed) {
+        // Shorter than what the list says was written: the ranges cannot be trusted, start from 0.
+        SeekTo(m_hFile, 0);
+        ::SetEndOfFile(m_hFile);
+        DropRanges();
+    }
+}
+
+BOOL CDownloadItem::OpenTargetFile()
+{
+    if (IsFileOpen())
+        return TRUE;
+    CString path = GetLocalPath();
+    bool exists = FileExists(path);
+    bool haveRanges = GetRangeCount() > 0;
+    if (haveRanges) {
+        if (exists) {
+            // The download's own partial file: open it as it is.
+            CreateTargetFile(false);
+            if (IsFileOpen())
+                return TRUE;
+            SetSuperStatus(StatusCouldNotCreateFile);
+            SetStatus(StatusWaitForUser);
+            return FALSE;
+        }
+        DropRanges();   // the partial file is gone: its ranges go before a new file is made
+    }
+    if (!exists || m_bOverwrite || GetOverwriteAlways()) {
+        if (!GetFileName().IsEmpty()) {
+            CreateTargetFile(true);
+            if (IsFileOpen())
+                return TRUE;
+        }
+        SetSuperStatus(StatusCouldNotCreateFile);
+    } else {
+        SetSuperStatus(StatusTargetExists);
+    }
+    SetStatus(StatusWaitForUser);
+    return FALSE;
+}
+
+void CDownloadItem::CreateTargetFile(bool create)
+{
+    if (IsFileOpen())
+        return;
+    CString path = GetLocalPath();
+    m_hFile = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            create ? CREATE_ALWAYS : OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | (create ? FILE_FLAG_RANDOM_ACCESS : 0), nullptr);
+}
+
+void CDownloadItem::CloseTargetFile()
+{
+    if (m_hFile != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+    }
+}
+
+void CDownloadItem::DeleteTargetFile()
+{
+    CString path = GetLocalPath();
+    ::DeleteFileA(path);
+}
+
+BOOL CDownloadItem::SetFileSize(ULONGLONG size)
+{
+    if (size >= 0xFFFFFFFFull) {
+        SetStatus(StatusFileTooBig);
+        return FALSE;
+    }
+    DWORD newSize = (DWORD)size;
+    if (newSize == 0) {
+        m_dwFileSize = 0;
+        m_iPhase = 2;
+        DropRanges();
+        if (!OpenTargetFile())
+            return FALSE;
+        if (FileLength(m_hFile) != 0) {
+            SeekTo(m_hFile, 0);
+            ::SetEndOfFile(m_hFile);
+        }
+        CloseTargetFile();
+        SetStatus(StatusFinished);
+        return TRUE;
+    }
+    if (m_dwFileSize == 0xFFFFFFFF) {
+        m_dwFileSize = newSize;
+        ClipLoadedRanges();
+        CompactRanges();
+    } else if (m_dwFileSize != newSize) {
+        // The server now reports another size: what was written belongs to another file.
+        DropRanges();
+        m_dwFileSize = newSize;
+        if (IsFileOpen()) {
+            SeekTo(m_hFile, 0);
+            ::SetEndOfFile(m_hFile);
+        }
+    }
+    m_iPhase = 2;
+
+    ULONGLONG needed = newSize;
+    if (IsFileOpen()) {
+        ULONGLONG have = FileLength(m_hFile);
+        needed = have >= newSize ? 0 : newSize - have;
+    }
+    ULONGLONG freeBytes = 0;
+    CString folder = GetLocalFolder();
+    if (needed > 0 && FolderFreeSpace(folder, &freeBytes) && freeBytes <= needed) {
+        SetStatus(StatusFileTooBig);
+        return FALSE;
+    }
+    if (!OpenTargetFile())
+        return FALSE;
+    if (FileLength(m_hFile) != newSize) {
+        if (!SeekTo(m_hFile, newSize) || !::SetEndOfFile(m_hFile))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
+{
+    if (IsFinished())
+        return FALSE;
+    if (!data || !size)
+        return TRUE;
+    m_iAttempt = 1;
+    if (!OpenTargetFile())
+        return FALSE;
+
+    bool pastEnd = false;
+    if (m_dwFileSize != 0xFFFFFFFF) {
+        if (offset >= m_dwFileSize) {
+            if (m_iWebPage)
+                FollowHtmlPage();
+            return FALSE;
+        }
+        if ((ULONGLONG)offset + size > m_dwFileSize) {
+            size = m_dwFileSize - offset;   // never past the known size
+            pastEnd = true;
+        }
+    } else if ((ULONGLONG)offset + size > 0xFFFFFFFFull) {
+        size = 0xFFFFFFFF - offset;
+        pastEnd = true;
+        if (!size)
+            return FALSE;
+    }
+
+    bool overlap = false;
+    {
+        CItemLock l(&m_lock);
+        ULONGLONG last = (ULONGLONG)offset + size - 1;
+        for (int i = 0; i < m_ranges.GetSize() && !overlap; ++i)
+            overlap = m_ranges[i].Contains(last);
+    }
+    if (m_dwTransferStart == 0xFFFFFFFF)
+        m_dwTransferStart = ::GetTickCount();
+    m_dwReceived += size;
+
+    DWORD written = 0;
+    if (!SeekTo(m_hFile, offset) || !::WriteFile(m_hFile, data, size, &written, nullptr) || written != size)
+        return FALSE;
+    {
+        CItemLock l(&m_lock);
+        m_ranges.Add(CByteRange(offset, size));
+    }
+    CompactRanges();
+    if (IsFinished())
+        LogWithURL(LogDownloadCompleted);
+    Notify(EventRelocationProgress, (DWORD_PTR)static_cast<IDownloadItem*>(this), 0);
+    if (pastEnd) {
+        if (m_iWebPage && !IsFinished())
+            FollowHtmlPage();
+        return FALSE;
+    }
+    return !overlap;
+}
+
+void CDownloadItem::FollowHtmlPage()
+{
+    CloseTargetFile();
+    if (!m_iWebPage) {
+        SetStatus(StatusFinished);
+        return;
+    }
+    CString path = GetLocalPath();
+    CString link;
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ULONGLONG length = FileLength(file);
+        DWORD toRead = length > kMaxFollowedPage ? kMaxFollowedPage : (DWORD)length;
+        std::vector<char> text(toRead + 1, 0);
+        DWORD got = 0;
+        if (toRead && ::ReadFile(file, text.data(), toRead, &got, nullptr)) {
+            CHtmlScanner scanner;
+            scanner.Parse(text.data(), (int)got);
+            scanner.FindMetaRefresh();
+            link = scanner.GetRefreshURL();
+            if (link.IsEmpty()) {
+                CHtmlElementArray links;
+                scanner.CollectLinks(links);
+                if (links.GetSize() > 0)
+                    link = links[0]->GetHref();
+            }
+        }
+        ::CloseHandle(file);
+    }
+    ::DeleteFileA(path);
+    m_iWebPage = 0;
+    m_bWholeFile = (m_params.m_dwFlags & DownloadFlagWholeFile) ? 1 : 0;
+    link.Trim();
+    if (!link.IsEmpty()) {
+        DropRanges();
+        m_dwFileSize = 0xFFFFFFFF;
+        Redirect(ResolveAgainst(GetURL(), link));
+    } else {
+        SetStatus(StatusNotAvailable);
+    }
+}

@@ -1,0 +1,104 @@
+// CDownloadItem: moving the target file through the file relocator, and the relocator's commands to the
+// downloader.
+#include "engine/DownloadItem.h"
+#include "engine/Downloader.h"
+
+#include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
+
+#if __has_include("engine/FileRelocator.h")
+#include "engine/FileRelocator.h"
+
+namespace {
+
+IFileRelocator* QueryRelocator()
+{
+    IServiceRegistry* registry = nullptr;
+    IEngine* engine = nullptr;
+    if (!GetServiceRegistry(&registry) || !registry->GetService(SID_FileRelocator, &engine))
+        return nullptr;
+    IFileRelocator* relocator = nullptr;
+    engine->QueryInterface(IID_IFileRelocator, (void**)&relocator);
+    engine->Release();
+    return relocator;
+}
+
+} // namespace
+
+void CDownloadItem::CancelRelocation()
+{
+    if (IFileRelocator* relocator = QueryRelocator()) {
+        relocator->CancelJob(this, TRUE);
+        relocator->Release();
+    }
+}
+
+void CDownloadItem::StartMove(const CString& destination)
+{
+    CString source = GetLocalPath();
+    if (destination.CompareNoCase(source) == 0)
+        return;
+    Stop();
+    // The job notes whether the file is open, so it is made before the file is closed.
+    CRelocationJob* job = new CRelocationJob(source, destination, this);
+    SetStatus(StatusMoving);
+    if (m_dwBytesDone > 0) {
+        IFileRelocator* relocator = QueryRelocator();
+        if (!relocator) {
+            delete job;
+            SetStatus(StatusRelocationFailed);
+            return;
+        }
+        CloseTargetFile();
+        relocator->AddJob(job);
+        relocator->Release();
+    } else {
+        job->SetDone();
+        OnRelocationDone(job);
+    }
+}
+
+void CDownloadItem::OnRelocationDone(CRelocationJob* job)
+{
+    if (!job)
+        return;
+    if (job->IsDone()) {
+        {
+            ::EnterCriticalSection(&m_lock);
+            m_params.SetLocalPath(job->GetDestination());
+            ::LeaveCriticalSection(&m_lock);
+        }
+        if (job->WasFileOpen())
+            CreateTargetFile(false);
+        SetStatus(job->GetSavedStatus());
+    } else if (job->HasFailed()) {
+        SetStatus(StatusRelocationFailed);
+    }
+    delete job;
+}
+
+void DispatchRelocationCommand(int type, void* object)
+{
+    if (type == CmdRelocationDone)
+        HandleRelocationDoneCommand(object);
+    else if (type == CmdRelocationProgress)
+        HandleRelocationProgressCommand(object);
+}
+
+#else
+// The file relocator is not part of this build: a move fails at once and leaves the file where it is.
+
+void CDownloadItem::CancelRelocation() {}
+
+void CDownloadItem::StartMove(const CString& destination)
+{
+    if (destination.CompareNoCase(GetLocalPath()) == 0)
+        return;
+    SetStatus(StatusRelocationFailed);
+}
+
+void CDownloadItem::OnRelocationDone(CRelocationJob*) {}
+
+void DispatchRelocationCommand(int, void*) {}
+
+#endif

@@ -1,0 +1,313 @@
+// CDownloadParams: the URL, target and options of one download.
+#include "engine/DownloadParams.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "classlib/UrlParse.h"
+#include "core/PropertyTree.h"
+#include "core/UrlText.h"
+#include "core/UrlUtils.h"
+#include "engine/IDownloadItem.h"
+
+namespace {
+
+const char* const kBadNameChars = "/\\:*?\"<>|";
+
+bool IsDeviceName(const CString& name)
+{
+    // The part before the first dot, without trailing blanks, names a device whatever the extension.
+    CString base = name;
+    int dot = base.Find('.');
+    if (dot >= 0)
+        base = base.Left(dot);
+    base.TrimRight(" ");
+    base.MakeUpper();
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
+    for (const char* d : kDevices)
+        if (base == d)
+            return true;
+    if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '0' &&
+        base[3] <= '9')
+        return true;
+    return false;
+}
+
+// Splits a path as a file path is split: the name after the last "/" or "\", cut at its last ".".
+void SplitName(const CString& path, CString* base, CString* ext)
+{
+    int slash = -1;
+    for (int i = 0; i < path.GetLength(); ++i)
+        if (path[i] == '/' || path[i] == '\\')
+            slash = i;
+    CString name = path.Mid(slash + 1);
+    int dot = name.ReverseFind('.');
+    if (dot < 0) {
+        *base = name;
+        ext->Empty();
+    } else {
+        *base = name.Left(dot);
+        *ext = name.Mid(dot);
+    }
+}
+
+bool IsNameChar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+CString MakeSafe(const CString& input, bool decode)
+{
+    CString name = input;
+    if (decode)
+        UrlDecode(name);
+    int slash = -1;
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (name[i] == '/' || name[i] == '\\')
+            slash = i;
+    name = name.Mid(slash + 1);
+    for (int i = 0; i < name.GetLength(); ++i) {
+        unsigned char c = (unsigned char)name[i];
+        if (c < 0x20 || c == 0x7F || strchr(kBadNameChars, c))
+            name.SetAt(i, '_');
+    }
+    name.TrimRight(". ");
+    if (name.IsEmpty() || IsDeviceName(name))
+        return CString();
+    return name;
+}
+
+bool LoginUsed(const CLoginInfo& login)
+{
+    return login.IsUsed();
+}
+
+} // namespace
+
+CDownloadParams::CDownloadParams()
+    : m_iScheme(SchemeNone), m_wPort(0xFFFF), m_iStartMode(StartScheduled), m_iPriority(PriorityNormal),
+      m_iClientID(ClientNone), m_bSingleConnection(0), m_iResultID(-1), m_pResultItem(nullptr), m_dwFlags(0)
+{
+}
+
+CDownloadParams::CDownloadParams(const CDownloadParams& other) : m_pResultItem(nullptr)
+{
+    *this = other;
+}
+
+CDownloadParams& CDownloadParams::operator=(const CDownloadParams& other)
+{
+    if (this == &other)
+        return *this;
+    m_csURL = other.m_csURL;
+    m_csOriginalURL = other.m_csOriginalURL;
+    m_csLocalFolder = other.m_csLocalFolder;
+    m_csFileName = other.m_csFileName;
+    m_csServer = other.m_csServer;
+    m_csObject = other.m_csObject;
+    m_csPrevServer = other.m_csPrevServer;
+    m_iScheme = other.m_iScheme;
+    m_wPort = other.m_wPort;
+    m_iStartMode = other.m_iStartMode;
+    m_login = other.m_login;
+    m_iPriority = other.m_iPriority;
+    m_iClientID = other.m_iClientID;
+    m_bSingleConnection = other.m_bSingleConnection;
+    m_iResultID = other.m_iResultID;
+    SetResultItem(other.m_pResultItem);
+    m_dwFlags = other.m_dwFlags;
+    return *this;
+}
+
+CDownloadParams::~CDownloadParams()
+{
+    SetResultItem(nullptr);
+}
+
+void CDownloadParams::SetResultItem(IDownloadItem* item)
+{
+    if (item)
+        item->AddRef();
+    if (m_pResultItem)
+        m_pResultItem->Release();
+    m_pResultItem = item;
+}
+
+BOOL CDownloadParams::SetURL(LPCSTR url)
+{
+    if (!url)
+        return FALSE;
+    DWORD service = 0;
+    CString server, object;
+    INTERNET_PORT port = 0;
+    if (!AfxParseURL(url, service, server, object, port))
+        return FALSE;
+    int scheme;
+    if (service == AFX_INET_SERVICE_HTTP)
+        scheme = SchemeHttp;
+    else if (service == AFX_INET_SERVICE_FTP)
+        scheme = SchemeFtp;
+    else
+        return FALSE;
+    if (server.IsEmpty())
+        return FALSE;
+    if (object.IsEmpty() || object[0] != '/')
+        object = "/" + object;
+    if (scheme == SchemeFtp) {
+        UrlDecode(object);
+        // A decoded line end or NUL would end the FTP command early and start another one.
+        for (int i = 0; i < object.GetLength(); ++i)
+            if (object[i] == '\r' || object[i] == '\n' || object[i] == '\0')
+                return FALSE;
+    }
+
+    CLoginInfo login = m_login;
+    login.ParseFromURL(url);
+
+    CString rebuilt;
+    CString hostPort = server;
+    WORD defaultPort = scheme == SchemeHttp ? 80 : 21;
+    if (port != 0 && port != defaultPort)
+        hostPort.AppendFormat(":%u", (unsigned)port);
+    rebuilt.Format("%s://%s%s%s", scheme == SchemeHttp ? "http" : "ftp", (const char*)login.GetURLPrefix(),
+                   (const char*)hostPort, (const char*)object);
+
+    m_csPrevServer = m_csServer;
+    m_csURL = rebuilt;
+    m_iScheme = scheme;
+    m_csServer = server;
+    m_csObject = object;
+    m_wPort = port ? port : defaultPort;
+    m_login = login;
+    if (m_csFileName.IsEmpty())
+        m_csFileName = DeriveFileName(rebuilt);
+    return TRUE;
+}
+
+CString CDownloadParams::DeriveFileName(LPCSTR url)
+{
+    if (!url)
+        return CString();
+    CString base, ext;
+    SplitName(url, &base, &ext);
+    if (ext.FindOneOf(kBadNameChars) >= 0)
+        return CString();
+    CString decoded = base;
+    UrlDecode(decoded);
+    CString name;
+    if (base.FindOneOf(kBadNameChars) < 0 || ext.GetLength() <= 1) {
+        name = decoded + ext;
+    } else {
+        int n = decoded.GetLength();
+        for (int i = n - 1; i >= 0; --i) {
+            if (!IsNameChar((unsigned char)decoded[i]) && n - 1 - i > 1) {
+                name = decoded.Mid(i + 1) + ext;
+                break;
+            }
+        }
+        if (name.IsEmpty())
+            return CString();
+    }
+    return MakeSafe(name, false);
+}
+
+CString CDownloadParams::MakeSafeFileName(LPCSTR name)
+{
+    return name ? MakeSafe(name, true) : CString();
+}
+
+CString CDownloadParams::HidePassword(LPCSTR url)
+{
+    CString text = url ? url : "";
+    int scheme = text.Find("://");
+    if (scheme < 0)
+        return text;
+    int rest = scheme + 3;
+    int at = text.Find('@', rest);
+    int slash = text.Find('/', rest);
+    if (at < 0 || (slash >= 0 && slash < at))
+        return text;
+    int colon = text.Find(':', rest);
+    if (colon < 0 || colon > at)
+        return text;
+    text.Delete(colon, at - colon);
+    return text;
+}
+
+CString CDownloadParams::GetLocalPath() const
+{
+    CString path = m_csLocalFolder;
+    if (path.IsEmpty() || path[path.GetLength() - 1] != '\\')
+        path += '\\';
+    return path + m_csFileName;
+}
+
+void CDownloadParams::SetLocalPath(LPCSTR path)
+{
+    if (!path)
+        return;
+    CString text = path;
+    int slash = -1;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] == '/' || text[i] == '\\')
+            slash = i;
+    if (slash < 0 && text.GetLength() >= 2 && text[1] == ':')
+        slash = 1;
+    m_csLocalFolder = text.Left(slash + 1);
+    SetFileName(text.Mid(slash + 1));
+}
+
+void CDownloadParams::SetFileName(LPCSTR name)
+{
+    m_csFileName = MakeSafeFileName(name);
+}
+
+BOOL CDownloadParams::SetFlags(DWORD flags)
+{
+    m_dwFlags = flags;
+    return !(flags & DownloadFlagWholeFile) || m_iScheme == SchemeHttp;
+}
+
+BOOL CDownloadParams::Save(CPropertyTree& tree) const
+{
+    if (!tree.AddString("URL_original", HidePassword(m_csOriginalURL)) ||
+        !tree.AddString("URL_remote", HidePassword(m_csURL)) ||
+        !tree.AddString("LocalFolder", m_csLocalFolder) || !tree.AddNumber("Prior", (UINT)m_iPriority) ||
+        !tree.AddNumber("ClientID", (UINT)m_iClientID) || !tree.AddString("csPrevServer", m_csPrevServer))
+        return FALSE;
+    if (!m_csFileName.IsEmpty() && !tree.AddString("FileName", m_csFileName))
+        return FALSE;
+    if (LoginUsed(m_login) && !m_login.Save(tree))
+        return FALSE;
+    tree.AddNumber("Flags", m_dwFlags);
+    return TRUE;
+}
+
+BOOL CDownloadParams::Load(CPropertyTree& tree)
+{
+    CString original, remote, folder, prevServer;
+    if (!tree.GetString("URL_original", &original) || !tree.GetString("URL_remote", &remote) ||
+        !tree.GetString("LocalFolder", &folder))
+        return FALSE;
+    tree.GetString("csPrevServer", &prevServer);
+    m_csOriginalURL = original;
+    m_csLocalFolder = folder;
+    CString fileName;
+    if (tree.GetString("FileName", &fileName))
+        m_csFileName = MakeSafe(fileName, false);
+    if (!SetURL(remote)) {
+        // Kept as it is, so that the entry survives the next save; the download fails when it starts.
+        m_csURL = remote;
+    }
+    m_csPrevServer = prevServer;
+    int value = -1;
+    if (!tree.GetNumber("ClientID", &value) || value == -1)
+        value = ClientUser;
+    m_iClientID = value;
+    value = PriorityNormal;
+    if (tree.GetNumber("Prior", &value))
+        m_iPriority = value < PriorityLowest ? PriorityLowest : value > PriorityHighest ? PriorityHighest : value;
+    if (tree.GetNumber("Flags", &value))
+        m_dwFlags = (DWORD)value;
+    return m_login.Load(tree);
+}

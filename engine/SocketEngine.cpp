@@ -1,0 +1,374 @@
+#include "engine/SocketEngine.h"
+
+#include "core/Guid.h"
+#include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
+#include "engine/EngineSocket.h"
+#include "engine/HostLookup.h"
+#include "engine/TransferConnectionSettings.h"
+
+IMPLEMENT_DYNCREATE(CSocketEngine, CEngine)
+
+namespace
+{
+// The one receive buffer, used on the socket engine thread only.
+char g_receiveBuffer[SocketReceiveBufferSize];
+const int kMaxRead = SocketReceiveBufferSize - 1;
+const int kMaxPendingNotifications = 9;
+const DWORD kTimerMs = 200;
+
+// The record of one socket event: the socket half (its reference and its pending count) is held here.
+class CEngineSocketNotification : public CSocketNotification
+{
+public:
+    CEngineSocketNotification(int type, ISocketEvents* client, IEngineSocket* socket)
+        : CSocketNotification(type, client, socket)
+    {
+        if (m_pSocket)
+        {
+            m_pSocket->AddRef();
+            m_pSocket->AddPendingNotification();
+        }
+    }
+    ~CEngineSocketNotification() override
+    {
+        if (m_pSocket)
+        {
+            m_pSocket->RemovePendingNotification();
+            m_pSocket->Release();
+        }
+    }
+};
+} // namespace
+
+CSocketNotification* NewSocketNotification(int type, ISocketEvents* client, IEngineSocket* socket)
+{
+    return new (std::nothrow) CEngineSocketNotification(type, client, socket);
+}
+
+IEngine* StartSocketEngine()
+{
+    CSocketEngine* engine = (CSocketEngine*)AfxBeginThread(RUNTIME_CLASS(CSocketEngine), THREAD_PRIORITY_NORMAL,
+                                                            0, CREATE_SUSPENDED);
+    return engine ? engine->GetEngineFace() : nullptr;
+}
+
+BOOL QuerySocketEngine(ISocketEngine** out)
+{
+    if (!out)
+        return FALSE;
+    IServiceRegistry* registry = nullptr;
+    if (!GetServiceRegistry(&registry) || !registry)
+        return FALSE;
+    IEngine* service = nullptr;
+    if (!registry->GetService(SID_SocketEngine, &service) || !service)
+        return FALSE;
+    ISocketEngine* engine = nullptr;
+    HRESULT hr = service->QueryInterface(IID_ISocketEngine, (void**)&engine);
+    service->Release();
+    if (FAILED(hr) || !engine)
+        return FALSE;
+    *out = engine;
+    return TRUE;
+}
+
+CSocketEngine::CSocketEngine() : m_pTimer(nullptr)
+{
+}
+
+CSocketEngine::~CSocketEngine()
+{
+    for (IEngineSocket* socket : m_sockets)
+        socket->Release();
+    m_sockets.clear();
+    for (IEngineSocket* socket : m_closing)
+        socket->Release();
+    m_closing.clear();
+}
+
+STDMETHODIMP CSocketEngine::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_INVALIDARG;
+    if (IsSameGuid(riid, IID_ISocketEngine))
+    {
+        *ppv = static_cast<ISocketEngine*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return CEngine::QueryInterface(riid, ppv);
+}
+
+BOOL STDMETHODCALLTYPE CSocketEngine::CreateListening(ISocketEvents* client, WORD* port, IEngineSocket** out)
+{
+    if (!client || !out)
+        return FALSE;
+    CEngineSocket* socket = new (std::nothrow) CEngineSocket(port);
+    if (!socket)
+        return FALSE;
+    socket->SetClient(client);
+    *out = socket;
+    // A socket that failed is not added: its creator's release frees it (and its open-socket count).
+    if (socket->IsValid())
+        AddSocket(socket);
+    return TRUE;
+}
+
+BOOL STDMETHODCALLTYPE CSocketEngine::CreateConnected(ISocketEvents* client, const sockaddr_in& address,
+                                                      IEngineSocket** out, BOOL limited)
+{
+    if (!client || !out)
+        return FALSE;
+    CEngineSocket* socket = new (std::nothrow) CEngineSocket(address);
+    if (!socket)
+        return FALSE;
+    socket->SetLimited(limited);
+    socket->SetClient(client);
+    *out = socket;
+    if (socket->IsValid())
+        AddSocket(socket);
+    return TRUE;
+}
+
+void STDMETHODCALLTYPE CSocketEngine::RemoveSocket(IEngineSocket* socket)
+{
+    if (!socket)
+        return;
+    socket->AddRef();
+    if (!PostCommand(CmdRemoveSocket, socket, 0, TRUE))
+        socket->Release();
+}
+
+void STDMETHODCALLTYPE CSocketEngine::AddSocket(IEngineSocket* socket)
+{
+    if (!socket)
+        return;
+    socket->AddRef();
+    if (!PostCommand(CmdAddSocket, socket, 0, TRUE))
+        socket->Release();
+}
+
+BOOL STDMETHODCALLTYPE CSocketEngine::GetAt(int index, IEngineSocket** out)
+{
+    if (!out)
+        return FALSE;
+    CSingleLock lock(&m_arrayLock, TRUE);
+    if (index < 0 || index >= (int)m_sockets.size() || !m_sockets[index])
+        return FALSE;
+    *out = m_sockets[index];
+    (*out)->AddRef();
+    return TRUE;
+}
+
+int CSocketEngine::FindSocket(IEngineSocket* socket)
+{
+    for (size_t i = 0; i < m_sockets.size(); i++)
+        if (m_sockets[i] == socket)
+            return (int)i;
+    return -1;
+}
+
+void CSocketEngine::OnStart()
+{
+    m_pTimer = CreateTimer(kTimerMs);
+}
+
+void CSocketEngine::OnStop()
+{
+    if (m_pTimer)
+        KillTimer(m_pTimer);
+    m_pTimer = nullptr;
+}
+
+void CSocketEngine::OnCommand(int type, void* object, DWORD param)
+{
+    switch (type)
+    {
+    case CmdAddSocket:
+    {
+        IEngineSocket* socket = (IEngineSocket*)object;
+        if (!socket)
+            break;
+        {
+            CSingleLock lock(&m_arrayLock, TRUE);
+            if (FindSocket(socket) < 0)
+            {
+                socket->AddRef();
+                m_sockets.push_back(socket);
+            }
+        }
+        socket->Release();
+        break;
+    }
+    case CmdRemoveSocket:
+    {
+        IEngineSocket* socket = (IEngineSocket*)object;
+        if (!socket)
+            break;
+        IEngineSocket* removed = nullptr;
+        {
+            CSingleLock lock(&m_arrayLock, TRUE);
+            int index = FindSocket(socket);
+            if (index >= 0)
+            {
+                removed = m_sockets[index];
+                m_sockets.erase(m_sockets.begin() + index);
+            }
+        }
+        if (removed)
+        {
+            SetClosing(removed, false);
+            if (!removed->IsEventUnregistered())
+                RemoveHandle(removed->GetEventHandle(), TRUE);
+            removed->Release();
+        }
+        socket->Release();
+        break;
+    }
+    case CmdDeliverResolve:
+        DeliverHostResolve((CHostResolveRequest*)object);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSocketEngine::OnHandle(DWORD cookie)
+{
+    IEngineSocket* socket = (IEngineSocket*)(DWORD_PTR)cookie;
+    if (!socket)
+        return;
+    socket->AddRef();
+    ServiceSocket(socket);
+    socket->Release();
+}
+
+bool CSocketEngine::ReadOnce(IEngineSocket* socket, ISocketEvents* client, int size)
+{
+    int n = socket->Receive(g_receiveBuffer, size);
+    if (n == SOCKET_ERROR)
+    {
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            client->OnError(socket, 1);
+        return false;
+    }
+    if (n <= 0)
+        return false;
+    g_receiveBuffer[n] = 0;
+    m_limiter.Count((DWORD)n, GetTickCount());
+    client->OnData(socket, g_receiveBuffer, n);
+    return true;
+}
+
+void CSocketEngine::ServiceSocket(IEngineSocket* socket)
+{
+    if (socket->GetPendingNotificationCount() > kMaxPendingNotifications)
+    {
+        Sleep(1);
+        return;
+    }
+    ISocketEvents* client = nullptr;
+    if (!socket->GetClient(&client) || !client)
+        return;
+
+    WSANETWORKEVENTS events;
+    ZeroMemory(&events, sizeof(events));
+    if (!socket->EnumEvents(&events))
+    {
+        client->OnError(socket, 0);
+        ZeroMemory(&events, sizeof(events));
+    }
+    long bits = events.lNetworkEvents;
+    if (bits & FD_CONNECT)
+        client->OnConnect(socket, events.iErrorCode[FD_CONNECT_BIT] == 0 ? TRUE : FALSE);
+    if (bits & FD_ACCEPT)
+        client->OnAccept(socket);
+
+    bool closing = (bits & FD_CLOSE) != 0 || IsClosing(socket);
+    if (closing)
+    {
+        // What the peer sent before closing is read, without limit, before the close is reported; one read
+        // per service, so that a slow owner still holds the reads back.
+        if (socket->HasPendingData())
+            ReadOnce(socket, client, kMaxRead);
+        if (socket->HasPendingData())
+        {
+            SetClosing(socket, true);
+            WSASetEvent(socket->GetEventHandle());
+            client->Release();
+            return;
+        }
+        SetClosing(socket, false);
+    }
+    else if (socket->HasPendingData())
+    {
+        int size = kMaxRead;
+        if (!socket->IsFirstRead() && socket->IsLimited())
+        {
+            size = m_limiter.GetAllowance(GetTickCount(), (LONG)GetNetTransferQuota(), GetOpenSocketCount());
+            if (size > kMaxRead)
+                size = kMaxRead;
+        }
+        if (size > 0)
+            ReadOnce(socket, client, size);
+    }
+
+    if (socket->IsConnected())
+        client->OnWritable(socket);
+    if (closing)
+        client->OnClose(socket);
+    client->Release();
+}
+
+bool CSocketEngine::IsClosing(IEngineSocket* socket)
+{
+    for (IEngineSocket* s : m_closing)
+        if (s == socket)
+            return true;
+    return false;
+}
+
+void CSocketEngine::SetClosing(IEngineSocket* socket, bool closing)
+{
+    for (size_t i = 0; i < m_closing.size(); i++)
+    {
+        if (m_closing[i] == socket)
+        {
+            if (!closing)
+            {
+                m_closing[i]->Release();
+                m_closing.erase(m_closing.begin() + i);
+            }
+            return;
+        }
+    }
+    if (closing)
+    {
+        socket->AddRef();
+        m_closing.push_back(socket);
+    }
+}
+
+void CSocketEngine::OnTimer(CEngineTimer* timer)
+{
+    if (timer != m_pTimer)
+        return;
+    if (m_limiter.IsExhausted())
+    {
+        m_limiter.Roll(GetTickCount());
+        if (m_limiter.IsExhausted())
+            return;
+    }
+    std::vector<IEngineSocket*> sockets;
+    {
+        CSingleLock lock(&m_arrayLock, TRUE);
+        sockets = m_sockets;
+        for (IEngineSocket* socket : sockets)
+            socket->AddRef();
+    }
+    for (IEngineSocket* socket : sockets)
+    {
+        socket->Kick();
+        socket->Release();
+    }
+}

@@ -1,0 +1,66 @@
+// CSocketEngine: the one engine thread that serves every TCP socket of the program (download connections,
+// the FTP browser's control and data connections). Each socket signals through an event of its own in the
+// engine's wait list; when it fires the engine reads the socket through the bandwidth limiter into one shared
+// receive buffer and calls the socket's client (ISocketEvents). Clients on other threads are reached through
+// a socket event proxy (engine/SocketEventProxy.h).
+//
+// Threads: servicing, the limiter, the socket array and the receive buffer belong to the engine thread.
+// Other threads change the array only through commands 201/202, waiting for them (ISocketEngine); GetAt reads
+// the array under a lock.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "classlib/Sync.h"
+#include "core/Engine.h"
+#include "engine/BandwidthLimiter.h"
+#include "engine/ISocketEngine.h"
+
+class CSocketEngine : public CEngine, public ISocketEngine
+{
+    DECLARE_DYNCREATE(CSocketEngine)
+
+public:
+    CSocketEngine();
+    ~CSocketEngine() override;
+
+    // IUnknown: IUnknown and IEngine give the engine face, ISocketEngine this one; one shared count.
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return CEngine::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return CEngine::Release(); }
+
+    // ISocketEngine
+    BOOL STDMETHODCALLTYPE CreateListening(ISocketEvents* client, WORD* port, IEngineSocket** out) override;
+    BOOL STDMETHODCALLTYPE CreateConnected(ISocketEvents* client, const sockaddr_in& address,
+                                           IEngineSocket** out, BOOL limited) override;
+    void STDMETHODCALLTYPE RemoveSocket(IEngineSocket* socket) override;
+    void STDMETHODCALLTYPE AddSocket(IEngineSocket* socket) override;
+    BOOL STDMETHODCALLTYPE GetAt(int index, IEngineSocket** out) override;
+
+    ISocketEngine* GetSocketEngineFace() { return static_cast<ISocketEngine*>(this); }
+
+protected:
+    void OnStart() override;
+    void OnStop() override;
+    void OnHandle(DWORD cookie) override;
+    void OnCommand(int type, void* object, DWORD param) override;
+    void OnTimer(CEngineTimer* timer) override;
+
+private:
+    void ServiceSocket(IEngineSocket* socket);
+    // One read into the shared buffer, handed to the client; false when nothing more is to be read.
+    bool ReadOnce(IEngineSocket* socket, ISocketEvents* client, int size);
+    int FindSocket(IEngineSocket* socket);
+    // Sockets whose close was seen while data was still waiting: served again until the data is read.
+    bool IsClosing(IEngineSocket* socket);
+    void SetClosing(IEngineSocket* socket, bool closing);
+
+    std::vector<IEngineSocket*> m_sockets;   // one reference per entry
+    CCriticalSection m_arrayLock;            // guards m_sockets against GetAt on other threads
+    CBandwidthLimiter m_limiter;
+    CEngineTimer* m_pTimer;
+    std::vector<IEngineSocket*> m_closing;   // one reference per entry; engine thread only
+};

@@ -1,0 +1,281 @@
+// The list file (save, load, layout, damaged files, loading another list) and URL list import and export,
+// with the downloader on its own thread. The Stopped traffic mode keeps the downloads from running.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/downloader/DownloaderTestSupport.h"
+#include "core/TrafficMode.h"
+#include "engine/DownloadItem.h"
+#include "engine/DownloadList.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// The names of the leaves and groups directly inside the first group called name.
+std::vector<std::string> ChildrenOf(const std::string& text, const std::string& name)
+{
+    std::vector<std::string> lines = Lines(text), names;
+    size_t i = 0;
+    size_t depth = 0;
+    for (; i < lines.size(); ++i) {
+        size_t tabs = lines[i].find_first_not_of('\t');
+        if (tabs != std::string::npos && lines[i].substr(tabs) == name) {
+            depth = tabs + 1;
+            break;
+        }
+    }
+    for (i += 2; i < lines.size(); ++i) {
+        size_t tabs = lines[i].find_first_not_of('\t');
+        if (tabs == std::string::npos)
+            continue;
+        if (tabs < depth)
+            break;
+        if (tabs == depth && lines[i][tabs] != '{' && lines[i][tabs] != '}')
+            names.push_back(lines[i].substr(tabs, lines[i].find(' ', tabs) - tabs));
+    }
+    return names;
+}
+
+class ListFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetTrafficMode(TrafficStopped); }
+    void TearDown() override { SetTrafficMode(TrafficFast); }
+};
+
+} // namespace
+
+TEST_F(ListFileTest, SaveWritesTheLayoutAndLoadBringsItBack)
+{
+    std::string folder = ScratchFolder("layout");
+    std::string listPath = folder + "list.twl";
+    int id = -1;
+    {
+        CTestDownloader downloader(listPath);
+        IDownloadItem* a = AddTestDownload(downloader.Get(), "http://joe:s3cret@example.com/files/a.zip", folder,
+                                           StartNormal, 7);
+        IDownloadItem* b = AddTestDownload(downloader.Get(), "http://example.com/b.zip", folder, StartPaused);
+        ASSERT_TRUE(a && b);
+        id = b->GetID();
+        CDownloadParams* search = new CDownloadParams;
+        search->m_csOriginalURL = "http://example.com/result.html";
+        search->SetURL(search->m_csOriginalURL);
+        search->m_csLocalFolder = folder.c_str();
+        search->m_iClientID = ClientSearch;
+        downloader->AddDownload(search, nullptr, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return downloader->GetCount() == 3 && b->IsPaused(); }, 5000));
+        a->Release();
+        b->Release();
+        downloader.Stop();
+    }
+    std::string text = ReadText(listPath);
+    EXPECT_EQ(std::string::npos, text.find("s3cret")) << "a password in clear in the list file";
+    EXPECT_EQ(std::string::npos, text.find("result.html")) << "search downloads are never saved";
+    std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ("TW", lines[0]);
+    std::vector<std::string> top = ChildrenOf(text, "DNL_LIST");
+    EXPECT_EQ((std::vector<std::string>{"DNL", "DNL"}), top);
+    std::vector<std::string> expected = {"URL_original", "URL_remote", "LocalFolder", "Prior", "ClientID",
+                                         "csPrevServer", "FileName", "LOGIN", "Flags", "ID", "SECT_LIST"};
+    EXPECT_EQ(expected, ChildrenOf(text, "DNL"));
+    EXPECT_NE(std::string::npos, text.find("URL_original : |http://joe@example.com/files/a.zip|"));
+    EXPECT_NE(std::string::npos, text.find("Prior : |7|"));
+    EXPECT_NE(std::string::npos, text.find("Status : |6|"));   // Paused is kept
+
+    CTestDownloader again(listPath);
+    ASSERT_EQ(2, again->GetCount());
+    IDownloadItem* a = nullptr;
+    IDownloadItem* b = nullptr;
+    ASSERT_TRUE(again->GetAt(0, &a));
+    ASSERT_TRUE(again->GetAt(1, &b));
+    EXPECT_STREQ("a.zip", a->GetFileName());
+    EXPECT_EQ(7, a->GetPriority());
+    CDownloadParams params;
+    a->CopyParams(params);
+    EXPECT_STREQ("joe", params.m_login.GetUser());
+    EXPECT_STREQ("s3cret", params.m_login.GetPassword());
+    EXPECT_TRUE(b->IsPaused());
+    EXPECT_EQ(id, b->GetID());
+    EXPECT_EQ(1, b->GetListIndex());
+    a->Release();
+    b->Release();
+}
+
+TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
+{
+    std::string folder = ScratchFolder("damaged");
+    std::string listPath = folder + "list.twl";
+    std::string text =
+        "TW\r\n{\r\n\tDNL_LIST\r\n\t{\r\n"
+        "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/1.bin|\r\n\t\t\tURL_remote : |http://h/1.bin|\r\n"
+        "\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tID : |4|\r\n\t\t}\r\n"
+        "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/2.bin|\r\n\t\t\tURL_remote : |http://h/2.bin|\r\n"
+        "\t\t\tID : |5|\r\n\t\t}\r\n"
+        "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/3.bin|\r\n\t\t\tURL_remote : |http://h/3.bin|\r\n"
+        "\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tID : |4|\r\n\t\t\tHead_FSize : |100|\r\n"
+        "\t\t\tSECT_LIST\r\n\t\t\t{\r\n\t\t\t\tSECT\r\n\t\t\t\t{\r\n\t\t\t\t\tStart : |0|\r\n\t\t\t\t}\r\n\t\t\t}\r\n"
+        "\t\t}\r\n\t}\r\n}\r\n";
+    ASSERT_TRUE(WriteText(listPath, text));
+    CTestDownloader downloader(listPath);
+    ASSERT_EQ(2, downloader->GetCount());
+    IDownloadItem* first = nullptr;
+    IDownloadItem* second = nullptr;
+    ASSERT_TRUE(downloader->GetAt(0, &first));
+    ASSERT_TRUE(downloader->GetAt(1, &second));
+    EXPECT_EQ(4, first->GetID());
+    EXPECT_EQ(4, second->GetID());
+    EXPECT_EQ(0, first->GetListIndex());
+    EXPECT_EQ(1, second->GetListIndex());
+    EXPECT_EQ(0u, second->GetBytesDone());   // the range without a size was dropped
+    EXPECT_EQ(0, downloader->GetFreeID());
+    first->Release();
+    second->Release();
+}
+
+TEST_F(ListFileTest, UnreadableDefaultListIsSetAsideBeforeAnySave)
+{
+    std::string folder = ScratchFolder("unreadable");
+    std::string listPath = folder + "Default.twl";
+    std::string garbage = "TW\r\n{\r\n\t{ this is not a list |\r\n";
+    ASSERT_TRUE(WriteText(listPath, garbage));
+    {
+        CTestDownloader downloader(listPath);
+        ASSERT_TRUE(downloader->HasList());
+        EXPECT_EQ(0, downloader->GetCount());
+        downloader.Stop();   // saves the (empty) list to the default path
+    }
+    EXPECT_EQ(garbage, ReadText(listPath + ".bad"));
+    std::string saved = ReadText(listPath);
+    EXPECT_NE(std::string::npos, saved.find("DNL_LIST"));
+}
+
+TEST_F(ListFileTest, LoadingAnotherListStopsTheOldDownloadsFirst)
+{
+    SetTrafficMode(TrafficFast);
+    std::string folder = ScratchFolder("switch");
+    std::string other = folder + "other.twl";
+    {
+        CTestDownloader maker(other);
+        IDownloadItem* item = AddTestDownload(maker.Get(), "http://example.invalid/other.bin", folder, StartPaused);
+        ASSERT_NE(nullptr, item);
+        item->Release();
+        maker.Stop();
+    }
+    CTestDownloader downloader(folder + "list.twl");
+    // Slow data: it is still running when the other list comes.
+    IDownloadItem* running = AddTestDownload(downloader.Get(), FaultUrl("/data/16000000?slow=40"), folder);
+    ASSERT_NE(nullptr, running);
+    ASSERT_TRUE(WaitUntil([&] { return running->GetBytesDone() > 0; }, 20000));
+    downloader->LoadList(other.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return downloader->GetListPath() == other.c_str(); }, 10000));
+    EXPECT_EQ(1, downloader->GetCount());
+    EXPECT_EQ(0, running->GetConnectionCount());
+    EXPECT_FALSE(running->IsFileOpen());
+    // Nothing of the old download holds its file.
+    HANDLE file = CreateFileA((folder + running->GetFileName().GetString()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    DWORD done = running->GetBytesDone();
+    Sleep(1000);
+    EXPECT_EQ(done, running->GetBytesDone());
+    running->Release();
+}
+
+TEST_F(ListFileTest, ImportTakesTheGoodLinesAndExportWritesThemBack)
+{
+    std::string folder = ScratchFolder("import");
+    std::string urls = folder + "urls.txt";
+    ASSERT_TRUE(WriteText(urls,
+                          "http://example.com/one.zip\r\n"
+                          "garbage line\r\n"
+                          "\r\n"
+                          "ftp://files.example.com/pub/two.tar.gz\n"
+                          "mailto:someone@example.com\r\n"
+                          "https://secure.example.com/three.zip\r\n"
+                          "http://joe:pw@example.com/four.zip\r\n"
+                          "http://\r\n"
+                          "http://localhost/noextension\r\n"
+                          + std::string(20000, 'x') + "\r\n"
+                          "  http://example.com/five.zip  "));
+    CTestDownloader downloader(folder + "list.twl");
+    downloader->ImportURLs(urls.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return downloader->GetCount() >= 4; }, 10000));
+    Sleep(500);
+    ASSERT_EQ(4, downloader->GetCount());
+    std::vector<std::string> got;
+    for (int i = 0; i < downloader->GetCount(); ++i) {
+        IDownloadItem* item = nullptr;
+        ASSERT_TRUE(downloader->GetAt(i, &item));
+        got.push_back(item->GetOriginalURL().GetString());
+        item->Release();
+    }
+    EXPECT_EQ((std::vector<std::string>{"http://example.com/one.zip", "ftp://files.example.com/pub/two.tar.gz",
+                                         "http://joe:pw@example.com/four.zip", "http://example.com/five.zip"}),
+              got);
+
+    std::string exported = folder + "exported.txt";
+    downloader->ExportURLs(exported.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return FileLength(exported) > 0; }, 5000));
+    Sleep(200);
+    EXPECT_EQ("http://example.com/one.zip\r\nftp://files.example.com/pub/two.tar.gz\r\n"
+              "http://joe@example.com/four.zip\r\nhttp://example.com/five.zip\r\n",
+              ReadText(exported));
+}
+
+TEST(DownloadList, ReorderMovesBeforeOrAfterTheTarget)
+{
+    CDownloadList list;
+    std::vector<IDownloadItem*> items;
+    for (int i = 0; i < 5; ++i) {
+        CDownloadParams params;
+        char url[64];
+        sprintf(url, "http://host/%d.bin", i);
+        params.SetURL(url);
+        params.m_iClientID = ClientUser;
+        IDownloadItem* item = new CDownloadItem(nullptr, &params);
+        list.Add(item);
+        items.push_back(item);
+        item->Release();
+    }
+    list.Renumber();
+    CReorderRequest up;
+    up.Add(items[3], 2, 0);
+    up.Add(items[4], 2, 0);
+    list.Reorder(&up);
+    std::vector<IDownloadItem*> order;
+    for (int i = 0; i < list.GetCount(); ++i)
+        order.push_back(list.ItemAt(i));
+    EXPECT_EQ((std::vector<IDownloadItem*>{items[0], items[1], items[3], items[4], items[2]}), order);
+    for (int i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(i, list.ItemAt(i)->GetListIndex());
+
+    CReorderRequest down;
+    down.Add(items[0], 4, 1);
+    list.Reorder(&down);
+    EXPECT_EQ(items[0], list.ItemAt(4));
+    list.Discard();
+}
