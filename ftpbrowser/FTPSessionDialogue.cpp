@@ -364,14 +364,17 @@ void CFTPSession::HandleReply(const CString& csReply)
         if (nCode >= 200 && !reply.IsContinuation(i))
             m_bReplyPending = 0;
     }
+    bool bAnswered = false;
     for (int i = 0; i < reply.GetCount() && m_pCurrent != nullptr; ++i)
     {
         int nCode = reply.GetCode(i);
         if (nCode < 0 || reply.IsContinuation(i))
             continue;
+        bAnswered = true;
         HandleReplyLine(nCode, csReply);
     }
-    if (m_pCurrent != nullptr)
+    // Text without a reply code answers nothing: the next command still waits for the real answer.
+    if (m_pCurrent != nullptr && bAnswered)
         m_bWaiting = 0;
 }
 
@@ -379,7 +382,12 @@ void CFTPSession::HandleReplyLine(int nCode, const CString& csReply)
 {
     switch (nCode)
     {
-    case 120: case 202: case 421: case 425: case 426: case 450: case 451:
+    case 421:
+        // The server closes the connection: the next command opens a new one.
+        DropControl();
+        Finish(3, csReply);
+        return;
+    case 120: case 202: case 425: case 426: case 450: case 451:
     case 500: case 501: case 502: case 503: case 504:
         Finish(3, csReply);
         return;
