@@ -95,6 +95,7 @@ CPageScanner::CPageScanner(CSearchQueueEntry* entry, CSearchSession* session)
     if (!download)
         return;
     m_pDownload = download;
+    m_csFetchURL = m_pDownload->GetURL();
     m_pDownload->SetOverwrite(TRUE);
     m_pDownload->Resume();
 }
@@ -142,8 +143,11 @@ BOOL CPageScanner::OnDownloadEvent(int event, IDownloadItem* download)
         return TRUE;
     }
     if (status == StatusFinished || IsErrorStatus(status)) {
-        if (superStatus == StatusRedirecting)
-            m_csPageURL = m_pDownload->GetURL();
+        // The events arrive late: a redirect may be over before its event is read here, so the download's
+        // URL tells whether the page came from elsewhere.
+        CString url = m_pDownload->GetURL();
+        if (superStatus == StatusRedirecting || url != m_csFetchURL)
+            m_csPageURL = url;
         HandlePage();   // destroys this scanner
         return TRUE;
     }

@@ -60,4 +60,5 @@ private:
     CString m_csPageHostLabel;         // second label from the right of the page's host
     CString m_csPageURL;
     CString m_csTempPath;              // the temporary file made for the page
+    CString m_csFetchURL;              // the download's URL when it was added
 };

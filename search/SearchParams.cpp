@@ -6,6 +6,11 @@
 #include "search/PageScanner.h"
 #include "search/SearchEngineInfo.h"
 
+BOOL CSearchResult::IsReferrerOpenable() const
+{
+    return StartsWithNoCase(m_csReferrer, "http://") || StartsWithNoCase(m_csReferrer, "https://");
+}
+
 CSearchParams::CSearchParams()
     : m_pSink(nullptr), m_iMaxDepth(50), m_iMaxResults(20), m_iMaxScanners(5), m_iMaxPages(1000), m_iFlag(0),
       m_pSession(nullptr), m_hStarted(nullptr)

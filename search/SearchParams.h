@@ -27,6 +27,10 @@ struct CSearchQueueEntry
 class CSearchResult
 {
 public:
+    // The referrer came from the web: it may be opened (in the browser) only when it is an http or https
+    // address.
+    BOOL IsReferrerOpenable() const;
+
     CString m_csTitle;
     CString m_csURL;
     CString m_csReferrer;    // the page that linked to the file

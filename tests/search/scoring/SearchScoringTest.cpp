@@ -102,3 +102,24 @@ TEST(SearchScoring, LinkTitles)
     }
     EXPECT_STREQ("", FindLinkTitle(nullptr));
 }
+
+TEST(SearchScoring, OnlyWebReferrersMayBeOpened)
+{
+    struct
+    {
+        const char* referrer;
+        bool openable;
+    } cases[] = {
+        {"http://www.site.example/page.html", true},
+        {"HTTPS://www.site.example/", true},
+        {"ftp://ftp.site.example/pub/", false},
+        {"file:///C:/Windows/system32/calc.exe", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        CSearchResult result;
+        result.m_csReferrer = c.referrer;
+        EXPECT_EQ(c.openable, result.IsReferrerOpenable() != FALSE) << c.referrer;
+    }
+}
