@@ -265,12 +265,11 @@ TEST_F(SearchCrawl, UserStopAndStartsThatCannotFetch)
         MakeParams("http://www.finder.example/find?q=_TEXT_TO_SEARCH_", &sink, 5), &session));
     ASSERT_NE(nullptr, session);
     ASSERT_TRUE(stack.Engine()->PostCommand(CmdStopSearch, session, 1, TRUE));
-    EXPECT_NE(SessionRunning, session->GetState());
-    if (session->GetState() == SessionStopped) {
-        EXPECT_TRUE(session->IsStopFlagSet());
-        EXPECT_EQ(0, session->GetScannerCount());
-        EXPECT_EQ(0, session->GetQueueLength());
-    }
+    EXPECT_EQ(SessionStopped, session->GetState());
+    EXPECT_TRUE(session->IsStopFlagSet());
+    EXPECT_EQ(0, session->GetScannerCount());
+    EXPECT_EQ(0, session->GetQueueLength());
+    EXPECT_EQ(0, session->GetKnownPageCount());
     ExpectNothingLeft(stack);
     delete session;
 
