@@ -12,6 +12,21 @@ import os
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+from pyftpdlib import ioloop as _ioloop
+
+_plain_del_channel = _ioloop.AsyncChat.del_channel
+
+
+def _del_channel(self, map=None):
+    # Only the channel that owns a descriptor takes it out of the poller. Without this, the active-mode
+    # connector closed after its socket went to the data handler unregisters whatever connection got the
+    # same descriptor number since: that connection is never served again.
+    if self._fileno is not None and self.ioloop.socket_map.get(self._fileno) is not self:
+        return
+    _plain_del_channel(self, map)
+
+
+_ioloop.AsyncChat.del_channel = _del_channel
 
 
 def main():
@@ -61,10 +76,11 @@ def main():
     lo, hi = (int(x) for x in args.passive.split("-"))
     if lo and hi:
         Handler.passive_ports = range(lo, hi + 1)
-    Handler.max_cons_per_ip = args.max_cons_per_ip
+    server_max_cons_per_ip = args.max_cons_per_ip
     Handler.banner = "Tarnwick test FTP server ready."
     server = FTPServer(("127.0.0.1", args.port), Handler)
     server.max_cons = 256
+    server.max_cons_per_ip = server_max_cons_per_ip
     server.serve_forever()
 
 
