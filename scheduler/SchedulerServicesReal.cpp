@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "core/FileUtils.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
 
   DWORD GetTicks() override { return GetTickCount(); }
 
-  BOOL IsSchedulerOn() override { return FALSE; }
+  BOOL IsSchedulerOn() override { return GetSchedulerOn() ? TRUE : FALSE; }
 
   CString GetProgramFolder() override { return ::GetProgramFolder(); }
 

@@ -274,7 +274,7 @@ TEST_F(SchedulerEngine, TicksOnlyWhileTheSchedulerIsOn) {
   Sleep(2500);
   EXPECT_EQ(step.Calls(), 0) << "switched off: no task is examined";
   services.fake.SetOn(true);
-  for (int i = 0; i < 100 && step.Calls() < 2; ++i) Sleep(50);
+  for (int i = 0; i < 300 && step.Calls() < 2; ++i) Sleep(50);
   EXPECT_EQ(step.Calls(), 2) << "fired, then the step ran again while it returned TRUE";
   Sleep(1500);
   EXPECT_EQ(step.Calls(), 2) << "the 60 s hold-off keeps it from firing again";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Settings.h"
 #include "scheduler/SchedulerServices.h"
 
 namespace {
@@ -54,4 +55,13 @@ TEST(RealSchedulerServices, SoundAndMainWindowWithoutThemDoNothing) {
 TEST(RealSchedulerServices, EnginesThatAreNotRegisteredAreNull) {
   EXPECT_EQ(Real()->GetDialUp(), nullptr);
   EXPECT_EQ(Real()->GetDownloads(), nullptr);
+}
+
+TEST(RealSchedulerServices, SchedulerSwitchIsTheSetting) {
+  BOOL was = GetSchedulerOn();
+  SetSchedulerOn(TRUE);
+  EXPECT_TRUE(Real()->IsSchedulerOn());
+  SetSchedulerOn(FALSE);
+  EXPECT_FALSE(Real()->IsSchedulerOn());
+  SetSchedulerOn(was);
 }

@@ -1,0 +1,206 @@
+// Moving a real download's file: fetched from the test's web server by the real downloader, then moved by
+// the relocator at the download's request (another folder, another drive), or refused and left in place.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RelocatorFiles.h"
+#include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
+#include "core/TrafficMode.h"
+#include "engine/DownloadParams.h"
+#include "engine/FileRelocator.h"
+#include "engine/IDownloader.h"
+#include "engine/ISocketEngine.h"
+
+using namespace relocator_test;
+
+namespace {
+
+std::string Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms = 30000)
+{
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+// The socket engine lives for the whole process, as in the program.
+void EnsureSocketEngine(IServiceRegistry* pRegistry)
+{
+    static bool s_started = false;
+    if (s_started)
+        return;
+    s_started = true;
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 0), &data);
+    IEngine* pEngine = StartSocketEngine();
+    ASSERT_NE(pEngine, nullptr);
+    pRegistry->RegisterService(SID_SocketEngine, pEngine);
+    pEngine->Release();
+    SetTrafficModePresets();
+}
+
+class DownloadMoveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Env("TW_HTTP_PORT").empty()) << "needs the test web server";
+        ASSERT_TRUE(GetServiceRegistry(&m_pRegistry));
+        EnsureSocketEngine(m_pRegistry);
+
+        m_pRelocator = static_cast<CFileRelocator*>(StartFileRelocator());
+        ASSERT_NE(m_pRelocator, nullptr);
+        ASSERT_TRUE(m_pRegistry->RegisterService(SID_FileRelocator, m_pRelocator->GetEngineFace()));
+
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = ScratchFolder(name);
+        m_pDownloaderEngine = StartDownloaderWithList((m_folder + "\\list.twl").c_str());
+        ASSERT_NE(m_pDownloaderEngine, nullptr);
+        ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pDownloaderEngine));
+        ASSERT_EQ(m_pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&m_pDownloader), S_OK);
+        ASSERT_TRUE(WaitFor([&] { return m_pDownloader->HasList() != FALSE; }));
+    }
+
+    void TearDown() override
+    {
+        if (m_pItem)
+            m_pItem->Release();
+        if (m_pDownloaderEngine) {
+            m_pRegistry->UnregisterService(SID_Downloader);
+            m_pDownloaderEngine->Stop();
+            if (m_pDownloader)
+                m_pDownloader->Release();
+            m_pDownloaderEngine->Release();
+        }
+        if (m_pRelocator) {
+            m_pRelocator->Stop();
+            m_pRegistry->UnregisterService(SID_FileRelocator);
+            m_pRelocator->Release();
+        }
+    }
+
+    // Serves a file of the size from the web server and downloads it into a folder of its own.
+    void DownloadFile(const std::string& name, DWORD size)
+    {
+        m_data = Pattern(size, size);
+        ASSERT_TRUE(WriteWholeFile(Env("TW_HTTP_ROOT_WIN") + "\\" + name, m_data));
+        std::string url = "http://127.0.0.1:" + Env("TW_HTTP_PORT") + "/" + name;
+        std::string into = m_folder + "\\downloaded";
+        ::CreateDirectoryA(into.c_str(), nullptr);
+
+        CDownloadParams* pParams = new CDownloadParams;
+        pParams->m_csOriginalURL = url.c_str();
+        ASSERT_TRUE(pParams->SetURL(url.c_str()));
+        pParams->m_csLocalFolder = (into + "\\").c_str();
+        pParams->m_iClientID = ClientUser;
+        pParams->m_iStartMode = StartNormal;
+        pParams->m_iPriority = PriorityNormal;
+        int id = -1;
+        m_pDownloader->AddDownload(pParams, &id, &m_pItem);
+        ASSERT_NE(m_pItem, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return m_pItem->IsFinished() != FALSE; })) << std::hex << m_pItem->GetStatus();
+        m_path = (const char*)m_pItem->GetLocalPath();
+        ASSERT_EQ(m_path, into + "\\" + name);
+        AssertContent(m_path);
+    }
+
+    void AssertContent(const std::string& path)
+    {
+        std::vector<char> back;
+        ASSERT_TRUE(ReadWholeFile(path, back)) << path;
+        EXPECT_TRUE(back == m_data) << path;
+    }
+
+    // Waits until the move has ended (the status has left Moving).
+    bool WaitForMoveEnd()
+    {
+        return WaitFor([&] { return m_pItem->GetStatus() != StatusMoving; });
+    }
+
+    IServiceRegistry* m_pRegistry = nullptr;
+    CFileRelocator* m_pRelocator = nullptr;
+    IEngine* m_pDownloaderEngine = nullptr;
+    IDownloader* m_pDownloader = nullptr;
+    IDownloadItem* m_pItem = nullptr;
+    std::string m_folder;
+    std::string m_path;
+    std::vector<char> m_data;
+};
+
+}  // namespace
+
+TEST_F(DownloadMoveTest, FinishedFileMovesToAnotherFolderThenToAnotherDrive)
+{
+    const DWORD size = 3 * CRelocationJob::BlockSize + 12345;
+    DownloadFile("moved.bin", size);
+
+    std::string folder = m_folder + "\\archive";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    m_pItem->Move(folder.c_str(), TRUE);
+    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusMoving; }, 5000));
+    ASSERT_TRUE(WaitForMoveEnd());
+    EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusFinished) << std::hex << m_pItem->GetStatus();
+    std::string moved = folder + "\\moved.bin";
+    EXPECT_STRCASEEQ(m_pItem->GetLocalPath(), moved.c_str());
+    AssertContent(moved);
+    EXPECT_FALSE(PathExists(m_path));
+    DWORD done = 0, total = 0;
+    m_pItem->GetRelocationProgress(&done, &total);
+    EXPECT_EQ(done, size);
+    EXPECT_EQ(total, size);
+
+    // From drive Z: (the scratch folder) to the system drive C: of the prefix.
+    std::string other = TempFolder("download");
+    ASSERT_EQ(other.compare(0, 2, "C:"), 0) << other;
+    std::string target = other + "\\renamed.bin";
+    m_pItem->Move(target.c_str(), FALSE);
+    ASSERT_TRUE(WaitFor([&] { return _stricmp(m_pItem->GetLocalPath(), target.c_str()) == 0; }));
+    ASSERT_TRUE(WaitForMoveEnd());
+    EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusFinished);
+    AssertContent(target);
+    EXPECT_FALSE(PathExists(moved));
+    RemoveFile(target);
+    ::RemoveDirectoryA(other.c_str());
+}
+
+TEST_F(DownloadMoveTest, FailedMoveIsReportedAndTheFileStaysWhereItWas)
+{
+    DownloadFile("stays.bin", CRelocationJob::BlockSize + 1);
+    std::string target = m_folder + "\\no such folder\\stays.bin";
+    m_pItem->Move(target.c_str(), FALSE);
+    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }))
+        << std::hex << m_pItem->GetStatus();
+    EXPECT_STRCASEEQ(m_pItem->GetLocalPath(), m_path.c_str());
+    AssertContent(m_path);
+    EXPECT_FALSE(PathExists(target));
+}
+
+TEST_F(DownloadMoveTest, MoveOntoItsOwnFileUnderAnotherSpellingFailsAndKeepsTheFile)
+{
+    DownloadFile("Same.bin", 5000);
+    // Case-insensitive equality is caught before any copy; a different spelling of the same file (here a
+    // second separator) reaches the relocator, which must not create the destination over its source.
+    std::string doubled = m_folder + "\\downloaded\\\\Same.bin";
+    m_pItem->Move(doubled.c_str(), FALSE);
+    ASSERT_TRUE(WaitForMoveEnd());
+    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }))
+        << std::hex << m_pItem->GetStatus();
+    AssertContent(m_path);
+}
