@@ -1,0 +1,59 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "classlib/Gdi.h"
+#include "classlib/WinApp.h"
+
+void CDC::FillSolidRect(const RECT& rc, COLORREF color)
+{
+    COLORREF old = ::SetBkColor(m_hDC, color);
+    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(m_hDC, old);
+}
+
+SIZE CDC::GetTextExtent(const char* lpszText) const
+{
+    SIZE size = {0, 0};
+    if (lpszText)
+        ::GetTextExtentPoint32A(m_hDC, lpszText, static_cast<int>(strlen(lpszText)), &size);
+    return size;
+}
+
+BOOL CDC::TextOut(int x, int y, const char* lpszText)
+{
+    return ::TextOutA(m_hDC, x, y, lpszText, lpszText ? static_cast<int>(strlen(lpszText)) : 0);
+}
+
+CPaintDC::CPaintDC(HWND hWnd) : m_ps(), m_hWnd(hWnd) { m_hDC = ::BeginPaint(hWnd, &m_ps); }
+
+CPaintDC::~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    Attach(static_cast<HBITMAP>(::LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP,
+                                             0, 0, LR_CREATEDIBSECTION)));
+    return m_hObject != nullptr;
+}
+
+BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
+{
+    DeleteImageList();
+    m_hImageList = ImageList_Create(cx, cy, nFlags, nInitial, nGrow);
+    return m_hImageList != nullptr;
+}
+
+int CImageList::Add(HBITMAP hBitmap, COLORREF crMask)
+{
+    if (!m_hImageList || !hBitmap)
+        return -1;
+    return ImageList_AddMasked(m_hImageList, hBitmap, crMask);
+}
+
+BOOL CImageList::DeleteImageList()
+{
+    if (!m_hImageList)
+        return FALSE;
+    BOOL ok = ImageList_Destroy(m_hImageList);
+    m_hImageList = nullptr;
+    return ok;
+}

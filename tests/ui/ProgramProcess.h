@@ -1,0 +1,261 @@
+// Helpers for tests that run the real program: a copy of Tarnwick.exe (with TW.tlb) in the test's scratch
+// folder, its processes, its windows as another process sees them, registry reads and screenshots of the
+// test display. Every process started here is ended (TerminateProcess as a last resort) by the owner.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tw_test {
+
+inline std::string Env(const char* name)
+{
+    char buf[2048];
+    DWORD n = ::GetEnvironmentVariableA(name, buf, sizeof buf);
+    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+// A Unix path as this Wine process sees it.
+inline std::string WinPath(const std::string& unixPath)
+{
+    std::string p = "Z:" + unixPath;
+    for (char& c : p)
+        if (c == '/')
+            c = '\\';
+    return p;
+}
+
+inline bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+inline std::string ReadFileText(const std::string& path)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string out;
+    char buf[65536];
+    DWORD got = 0;
+    while (::ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0)
+        out.append(buf, got);
+    ::CloseHandle(h);
+    return out;
+}
+
+// Starts a Unix shell command line (Wine starts Unix programs directly). The process handle of a Unix
+// program does not tell when it ends: callers wait for its results instead.
+inline bool StartUnixShell(const std::string& command)
+{
+    std::string line = "/bin/sh -c \"" + command + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> buf(line.begin(), line.end());
+    buf.push_back('\0');
+    if (!::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}
+
+// Saves a screenshot of the whole test display as <dir>/<name>.png. TRUE when the file appeared within
+// 20 seconds (it is written under another name and renamed when complete).
+inline bool SaveScreenshot(const std::string& unixDir, const std::string& name)
+{
+    std::string display = Env("DISPLAY");
+    if (display.empty() || unixDir.empty())
+        return false;
+    std::string file = unixDir + "/" + name + ".png";
+    ::DeleteFileA(WinPath(file).c_str());
+    // The shell gets Wine's idea of PATH: name the usual Unix folders first.
+    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " +
+                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
+        return false;
+    DWORD start = ::GetTickCount();
+    while (!FileExists(WinPath(file))) {
+        if (::GetTickCount() - start > 20000)
+            return false;
+        ::Sleep(100);
+    }
+    return true;
+}
+
+struct ProgramProcess
+{
+    PROCESS_INFORMATION pi = {};
+    bool Running() const { return pi.hProcess && ::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+    // Exit code after the process ended within timeoutMs; -1 while it still runs.
+    int Wait(DWORD timeoutMs)
+    {
+        if (!pi.hProcess || ::WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD rc = 0;
+        ::GetExitCodeProcess(pi.hProcess, &rc);
+        return static_cast<int>(rc);
+    }
+    void Kill()
+    {
+        if (Running()) {
+            ::TerminateProcess(pi.hProcess, 99);
+            ::WaitForSingleObject(pi.hProcess, 5000);
+        }
+    }
+    void Close()
+    {
+        if (pi.hThread)
+            ::CloseHandle(pi.hThread);
+        if (pi.hProcess)
+            ::CloseHandle(pi.hProcess);
+        pi = PROCESS_INFORMATION();
+    }
+    ~ProgramProcess()
+    {
+        Kill();
+        Close();
+    }
+};
+
+// Starts "exe args" in the exe's folder. FALSE when the process could not be created.
+inline bool StartProcess(ProgramProcess& proc, const std::string& exe, const std::string& args)
+{
+    std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+    std::vector<char> buf(line.begin(), line.end());
+    buf.push_back('\0');
+    std::string folder = exe.substr(0, exe.find_last_of('\\'));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    return ::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &proc.pi) !=
+           FALSE;
+}
+
+inline int RunProcess(const std::string& exe, const std::string& args, DWORD timeoutMs)
+{
+    ProgramProcess proc;
+    if (!StartProcess(proc, exe, args))
+        return -2;
+    return proc.Wait(timeoutMs);
+}
+
+inline std::string WindowClass(HWND h)
+{
+    char buf[256] = "";
+    ::GetClassNameA(h, buf, sizeof buf);
+    return buf;
+}
+
+inline std::string WindowText(HWND h)
+{
+    char buf[1024] = "";
+    ::GetWindowTextA(h, buf, sizeof buf);
+    return buf;
+}
+
+struct TopLevelSearch
+{
+    DWORD pid;
+    std::string prefix;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK CollectTopLevel(HWND h, LPARAM lp)
+{
+    TopLevelSearch* c = reinterpret_cast<TopLevelSearch*>(lp);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    if ((c->pid == 0 || owner == c->pid) && WindowClass(h).compare(0, c->prefix.size(), c->prefix) == 0)
+        c->found.push_back(h);
+    return TRUE;
+}
+
+// Top-level windows of the process (pid 0: of every process) whose class starts with classPrefix.
+inline std::vector<HWND> TopLevelWindows(DWORD pid, const std::string& classPrefix)
+{
+    TopLevelSearch search{pid, classPrefix, {}};
+    ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The program's main frames: visible top-level windows of our window classes holding a status bar.
+inline std::vector<HWND> MainFrames(DWORD pid)
+{
+    std::vector<HWND> frames;
+    for (HWND h : TopLevelWindows(pid, "TwWnd:")) {
+        if (::IsWindowVisible(h) && ::GetDlgItem(h, 0xE801))
+            frames.push_back(h);
+    }
+    return frames;
+}
+
+template <class F>
+bool WaitUntil(F condition, DWORD timeoutMs, DWORD stepMs = 50)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(stepMs);
+    }
+}
+
+inline HWND WaitForMainFrame(DWORD pid, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        std::vector<HWND> f = MainFrames(pid);
+        found = f.empty() ? nullptr : f.front();
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+// The text of a message box (its static control with id 0xFFFF).
+inline std::string MessageBoxText(HWND hBox)
+{
+    HWND hText = ::GetDlgItem(hBox, 0xFFFF);
+    return hText ? WindowText(hText) : std::string();
+}
+
+inline bool KeyExists(HKEY root, const std::string& path)
+{
+    HKEY h = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(h);
+    return true;
+}
+
+// A string value (null name: the default value); "<missing>" when absent.
+inline std::string RegString(HKEY root, const std::string& path, const char* name)
+{
+    HKEY h = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return "<missing>";
+    char buf[2048] = "";
+    DWORD size = sizeof buf - 1, type = 0;
+    LONG rc = ::RegQueryValueExA(h, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    ::RegCloseKey(h);
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return "<missing>";
+    return std::string(buf);
+}
+
+// Copies the program and its type library from the build into <scratch>\app and returns the program's
+// path there.
+inline std::string InstallProgram(const std::string& buildDirUnix)
+{
+    std::string app = Env("TW_TEST_WORK_WIN") + "\\app";
+    ::CreateDirectoryA(app.c_str(), nullptr);
+    std::string src = WinPath(buildDirUnix);
+    ::CopyFileA((src + "\\Tarnwick.exe").c_str(), (app + "\\Tarnwick.exe").c_str(), FALSE);
+    ::CopyFileA((src + "\\TW.tlb").c_str(), (app + "\\TW.tlb").c_str(), FALSE);
+    return app + "\\Tarnwick.exe";
+}
+
+}  // namespace tw_test

@@ -1,0 +1,74 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include "classlib/DocTemplate.h"
+#include "classlib/MessageBox.h"
+#include "core/RegistryRoot.h"
+#include "core/SettingsStore.h"
+#include "resources/resource.h"
+#include "setup/SetupEntry.h"
+#include "ui/InstanceMutex.h"
+#include "ui/MainApp.h"
+#include "ui/MainDoc.h"
+#include "ui/MainFrame.h"
+#include "ui/MainView.h"
+
+CMainApp::CMainApp() : m_bSocketsStarted(false), m_bComServer(false) {}
+
+BOOL CMainApp::InitInstance()
+{
+    if (RunSetupFromCommandLine())
+        return TRUE;
+    if (!InitComServer())
+        return FALSE;
+    // A second instance leaves before it registers its class object, so it never takes a URL it would drop.
+    if (IsInstanceRunning()) {
+        AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK);
+        return TRUE;
+    }
+    if (!RegisterComClassObjects())
+        return FALSE;
+    CreateInstanceMutex();
+
+    SetRegistryKey("Orvane");
+    SetRegistryRoot(kDefaultRegistryRoot);
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, TwNew<CDocument, CMainDoc>, TwNew<CFrameWnd, CMainFrame>,
+                                          TwNew<CView, CMainView>));
+    WSADATA wsa;
+    if (::WSAStartup(MAKEWORD(2, 0), &wsa) != 0)
+        return FALSE;
+    LoadSettings();
+    m_bSocketsStarted = true;
+
+    OnFileNew();
+    if (CWnd* pMain = CWinApp::GetMainWnd()) {
+        pMain->ShowWindow(SW_SHOWNORMAL);
+        pMain->UpdateWindow();
+    }
+    return TRUE;
+}
+
+int CMainApp::ExitInstance()
+{
+    if (m_bSocketsStarted) {
+        SaveSettingsAtExit();
+        ::WSACleanup();
+        m_bSocketsStarted = false;
+    }
+    CloseInstanceMutex();
+    if (m_bComServer)
+        TermComServer();
+    return CWinApp::ExitInstance();
+}
+
+CWnd* CMainApp::GetMainWnd() { return CWinApp::GetMainWnd(); }
+
+BOOL CMainApp::OnCommandId(UINT nID)
+{
+    if (nID == ID_APP_EXIT_CMD) {
+        if (CWnd* pMain = GetMainWnd())
+            pMain->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    return CWinApp::OnCommandId(nID);
+}

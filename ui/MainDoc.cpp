@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "ui/MainDoc.h"
+
+BOOL CMainDoc::OnNewDocument() { return CDocument::OnNewDocument(); }

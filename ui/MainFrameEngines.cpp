@@ -1,0 +1,63 @@
+// The main frame's start of the back end: each engine is made suspended by its starter, registered with the
+// service registry under its service id (which starts its thread) and left to the registry, which holds its
+// only reference from then on. The order is fixed: the ordered shutdown stops them in reverse, so the
+// socket engine, which every other engine's connections use, stops last.
+#include <winsock2.h>
+#include <windows.h>
+
+#include "core/IEngine.h"
+#include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
+#include "engine/DialUpEngine.h"
+#include "engine/FileRelocator.h"
+#include "engine/IDialUpEngine.h"
+#include "engine/IDownloader.h"
+#include "engine/ISocketEngine.h"
+#include "scheduler/SchedulerEngine.h"
+#include "ui/MainFrame.h"
+
+namespace {
+
+// Registers the engine (starting it) and drops the creation reference. A refused engine is released too:
+// its thread never ran.
+void RegisterEngine(IServiceRegistry* pRegistry, REFGUID sid, IEngine* pEngine)
+{
+    if (!pEngine)
+        return;
+    pRegistry->RegisterService(sid, pEngine);
+    pEngine->Release();
+}
+
+// The registered service's interface iid, with a reference; null when absent.
+template <class I>
+I* LookUp(IServiceRegistry* pRegistry, REFGUID sid, REFIID iid)
+{
+    IEngine* pEngine = nullptr;
+    if (!pRegistry->GetService(sid, &pEngine) || !pEngine)
+        return nullptr;
+    I* pInterface = nullptr;
+    if (FAILED(pEngine->QueryInterface(iid, reinterpret_cast<void**>(&pInterface))))
+        pInterface = nullptr;
+    pEngine->Release();
+    return pInterface;
+}
+
+}  // namespace
+
+void CMainFrame::StartEngines()
+{
+    if (!GetServiceRegistry(&m_pRegistry) || !m_pRegistry)
+        return;
+    RegisterEngine(m_pRegistry, SID_SocketEngine, StartSocketEngine());
+    RegisterEngine(m_pRegistry, SID_FileRelocator, StartFileRelocator());
+    RegisterEngine(m_pRegistry, SID_Downloader, StartDownloader());
+    m_pDownloader = LookUp<IDownloader>(m_pRegistry, SID_Downloader, IID_IDownloader);
+    WaitForDownloadList();
+    RegisterEngine(m_pRegistry, SID_DialUpEngine, StartDialUpEngine());
+    m_pDialer = LookUp<IDialUpEngine>(m_pRegistry, SID_DialUpEngine, IID_IDialUpEngine);
+    CWinThread* pScheduler = StartSchedulerEngine();
+    RegisterEngine(m_pRegistry, SID_SchedulerEngine,
+                   pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);
+    // The FTP engine (SID_FTPEngine) and the search engine (SID_SearchEngine) follow here, in that order,
+    // as they join the program.
+}
