@@ -5,6 +5,9 @@ Users: anonymous (read only), "tester" / "secret" (full rights) and "quick", whi
 after USER (230 without PASS). Options:
   --max-cons-per-ip N   refuse further logins from one address ("421 Too many connections ...")
   --size-in-150         RETR's preliminary reply is a 150 ending with "(N bytes)", as many servers send it
+  --no-size             SIZE is not understood (502), so a client learns no size at all
+A user name of the form NAME@HOST logs in as NAME, as an FTP proxy that takes the target in the user name
+would pass it on (the host is only logged).
 """
 import argparse
 import os
@@ -36,6 +39,7 @@ def main():
     ap.add_argument("--passive", default="0-0")
     ap.add_argument("--max-cons-per-ip", type=int, default=0)
     ap.add_argument("--size-in-150", action="store_true")
+    ap.add_argument("--no-size", action="store_true")
     args = ap.parse_args()
 
     auth = DummyAuthorizer()
@@ -44,6 +48,7 @@ def main():
     auth.add_anonymous(args.root, perm="elr")
 
     size_in_150 = args.size_in_150
+    no_size = args.no_size
 
     class Handler(FTPHandler):
         authorizer = auth
@@ -52,11 +57,20 @@ def main():
         _retr_size = None
 
         def ftp_USER(self, line):
+            if "@" in line:
+                line, _, host = line.partition("@")
+                self.log("proxy login for host %s" % host)
             if line == "quick" and not self.authenticated:
                 self.username = line
                 self.handle_auth_success(auth.get_home_dir(line), "", "Login successful.")
                 return
             return FTPHandler.ftp_USER(self, line)
+
+        def ftp_SIZE(self, path):
+            if no_size:
+                self.respond("502 Command not implemented.")
+                return
+            return FTPHandler.ftp_SIZE(self, path)
 
         def ftp_RETR(self, file):
             try:
