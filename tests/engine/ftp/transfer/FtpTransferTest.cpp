@@ -357,3 +357,51 @@ TEST_F(FtpTransfer, FtpUrlThroughTheHttpProxyWhenTheFtpProxyModeSaysSo)
     EXPECT_NE(std::string::npos, requests.find("GET " + expected)) << requests;
     item->Release();
 }
+
+TEST_F(FtpTransfer, ServerThatTellsNoSizeGivesOneWholeFileTransfer)
+{
+    const unsigned long long size = 3ull * 1024 * 1024 + 7;
+    ASSERT_TRUE(WritePatternFile(FtpRootPath("nosize.bin"), size));
+    UseDirectFtp(true);
+    std::string folder = ScratchFolder("nosize");
+    CTestDownloader downloader(folder + "list.twl");
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    IDownloadItem* item = AddTestDownload(downloader.Get(), FtpUrl("nosize.bin", "TW_FTP_NOSIZE_PORT"), folder);
+    ASSERT_NE(nullptr, item);
+    int mostConnections = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        mostConnections = std::max(mostConnections, item->GetConnectionCount());
+        return Ended(item);
+    }, 60000));
+    ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
+    EXPECT_TRUE(IsPatternFile(folder + "nosize.bin", size));
+    // Asked once, refused, then the file came in one transfer from its first byte: no loop of probes.
+    EXPECT_EQ(1, CountLog(recorder, LogSent, "SIZE"));
+    EXPECT_EQ(2, CountLog(recorder, LogSent, "RETR"));
+    EXPECT_EQ(2, CountLog(recorder, LogSent, "REST 0"));
+    EXPECT_EQ(1, mostConnections);
+    downloader->Unadvise(&recorder);
+    item->Release();
+}
+
+TEST_F(FtpTransfer, FtpProxyServerTakesTheTargetInTheUserName)
+{
+    ASSERT_TRUE(WritePatternFile(FtpRootPath("proxied.bin"), 123457));
+    // The test server stands in for the proxy: it logs in "NAME@HOST" as NAME.
+    CFTPProxyInfo ftp;
+    ASSERT_TRUE(ftp.Set("127.0.0.1", EnvInt("TW_FTP_PORT"), FTPProxyServer, TRUE, "", ""));
+    SetFTP_ProxyInfo(ftp);
+    std::string folder = ScratchFolder("ftpproxy");
+    CTestDownloader downloader(folder + "list.twl");
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    IDownloadItem* item = AddTestDownload(downloader.Get(), "ftp://files.example.invalid/proxied.bin", folder);
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
+    ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
+    EXPECT_TRUE(IsPatternFile(folder + "proxied.bin", 123457));
+    EXPECT_GE(CountLog(recorder, LogSent, "USER anonymous@files.example.invalid"), 1);
+    downloader->Unadvise(&recorder);
+    item->Release();
+}
