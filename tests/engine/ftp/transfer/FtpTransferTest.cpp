@@ -405,3 +405,31 @@ TEST_F(FtpTransfer, FtpProxyServerTakesTheTargetInTheUserName)
     downloader->Unadvise(&recorder);
     item->Release();
 }
+
+TEST_F(FtpTransfer, EmptyFileAndAPathWithBlanks)
+{
+    std::string root = Env("TW_FTP_ROOT_WIN");
+    CreateDirectoryA((root + "\\sub dir").c_str(), nullptr);
+    ASSERT_TRUE(WritePatternFile(FtpRootPath("sub dir\\a b.bin"), 77777));
+    ASSERT_TRUE(WriteText(FtpRootPath("empty.bin"), ""));
+    std::string folder = ScratchFolder("special");
+    CTestDownloader downloader(folder + "list.twl");
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    IDownloadItem* blanks = AddTestDownload(downloader.Get(), FtpUrl("sub%20dir/a%20b.bin"), folder);
+    IDownloadItem* empty = AddTestDownload(downloader.Get(), FtpUrl("empty.bin", "TW_FTP_LIMITED_PORT"), folder);
+    IDownloadItem* emptyNoSize = AddTestDownload(downloader.Get(), FtpUrl("empty.bin"), ScratchFolder("special2"));
+    ASSERT_TRUE(blanks && empty && emptyNoSize);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(blanks) && Ended(empty) && Ended(emptyNoSize); }, 60000));
+    EXPECT_TRUE(blanks->IsFinished()) << FormatDownloadStatus(blanks).GetString();
+    EXPECT_TRUE(IsPatternFile(folder + "a b.bin", 77777));
+    EXPECT_GE(CountLog(recorder, LogSent, "RETR /sub dir/a b.bin"), 1);
+    EXPECT_TRUE(empty->IsFinished()) << FormatDownloadStatus(empty).GetString();
+    EXPECT_EQ(0, FileLength(folder + "empty.bin"));
+    EXPECT_TRUE(emptyNoSize->IsFinished()) << FormatDownloadStatus(emptyNoSize).GetString();
+    EXPECT_EQ(0, FileLength(ScratchFolder("special2") + "empty.bin"));
+    downloader->Unadvise(&recorder);
+    blanks->Release();
+    empty->Release();
+    emptyNoSize->Release();
+}
