@@ -252,8 +252,16 @@ TEST_F(HttpTransferTest, UnknownSizeCutShortIsNeverFinished)
     Sleep(3000);
     EXPECT_FALSE(item->IsFinished());
     EXPECT_EQ(0, m_events.CountStatus(item, StatusFinished));
-    item->Pause();
-    EXPECT_TRUE(WaitUntil([item] { return item->IsPaused() != FALSE; }, 10000));
+    // A pause that arrives while the download waits to retry after an abort is refused (that status
+    // cannot be paused), so ask again until one lands in a state that can.
+    DWORD lastAsk = 0;
+    EXPECT_TRUE(WaitUntil([item, &lastAsk] {
+        if (GetTickCount() - lastAsk > 500) {
+            item->Pause();
+            lastAsk = GetTickCount();
+        }
+        return item->IsPaused() != FALSE;
+    }, 20000));
 }
 
 TEST_F(HttpTransferTest, DispositionNamesTheFile)
