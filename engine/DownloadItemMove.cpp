@@ -6,7 +6,6 @@
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 
-#if __has_include("engine/FileRelocator.h")
 #include "engine/FileRelocator.h"
 
 namespace {
@@ -84,21 +83,3 @@ void DispatchRelocationCommand(int type, void* object)
     else if (type == CmdRelocationProgress)
         HandleRelocationProgressCommand(object);
 }
-
-#else
-// The file relocator is not part of this build: a move fails at once and leaves the file where it is.
-
-void CDownloadItem::CancelRelocation() {}
-
-void CDownloadItem::StartMove(const CString& destination)
-{
-    if (destination.CompareNoCase(GetLocalPath()) == 0)
-        return;
-    SetStatus(StatusRelocationFailed);
-}
-
-void CDownloadItem::OnRelocationDone(CRelocationJob*) {}
-
-void DispatchRelocationCommand(int, void*) {}
-
-#endif

@@ -4,10 +4,22 @@
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 
+#if __has_include("classlib/WinApp.h")
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
+
+HWND GetApplicationMainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
+#else
+// The window layer is not part of this build: there is no main window to tell.
 HWND GetApplicationMainWindow()
 {
     return nullptr;
 }
+#endif
 
 void CDownloader::TrySendRows()
 {

@@ -216,7 +216,8 @@ void CSchedulerTask::Tick() {
   {
     CSchedulerLockScope lock;
     if (m_nCurrentStep == -1) {
-      if (ticks - m_dwLastFiring < FiringHoldOff) return;
+      // A task that never fired has no hold-off, even in the first minute after the system started.
+      if (m_bFired && ticks - m_dwLastFiring < FiringHoldOff) return;
       bool matched = false;
       for (DWORD value : m_aValues) {
         if (RegularityMatches(m_nType, value, now)) {
@@ -226,6 +227,7 @@ void CSchedulerTask::Tick() {
       }
       if (!matched) return;
       m_dwLastFiring = ticks;
+      m_bFired = true;
       m_nCurrentStep = 0;
     }
     if (m_nCurrentStep < 0 || m_nCurrentStep >= m_aSteps.GetSize()) {

@@ -49,5 +49,6 @@ private:
   CString m_csName;
   int m_nCurrentStep = -1;
   DWORD m_dwLastFiring = 0;
+  bool m_bFired = false;  // m_dwLastFiring holds a firing
   volatile LONG m_nRefs = 0;
 };

@@ -37,7 +37,9 @@ int CountOf(const std::string& text, const std::string& what)
 TEST(Downloader, LargeFileInFiveSectionsWithTheListFileShowingThem)
 {
     EnsureBigFile();
-    SetModeRecord(TrafficFast, 3, 5, 2147483647);
+    // 32 MB/s: two seconds or more, so that every section has opened long before the end even on a busy
+    // machine.
+    SetModeRecord(TrafficFast, 3, 5, 32 * 1024 * 1024);
     SetTrafficMode(TrafficFast);
     std::string folder = ScratchFolder("big");
     CTestDownloader downloader(folder + "list.twl");

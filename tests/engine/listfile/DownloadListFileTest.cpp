@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/downloader/DownloaderTestSupport.h"
+#include "core/IEngine.h"
 #include "core/TrafficMode.h"
 #include "engine/DownloadItem.h"
 #include "engine/DownloadList.h"
@@ -278,4 +279,38 @@ TEST(DownloadList, ReorderMovesBeforeOrAfterTheTarget)
     list.Reorder(&down);
     EXPECT_EQ(items[0], list.ItemAt(4));
     list.Discard();
+}
+
+TEST_F(ListFileTest, DeleteRequestsAndClearingFailedDownloads)
+{
+    SetTrafficMode(TrafficFast);
+    std::string folder = ScratchFolder("delete");
+    CTestDownloader downloader(folder + "list.twl");
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    IDownloadItem* paused1 = AddTestDownload(downloader.Get(), "http://example.invalid/p1.bin", folder, StartPaused);
+    IDownloadItem* paused2 = AddTestDownload(downloader.Get(), "http://example.invalid/p2.bin", folder, StartPaused);
+    // FTP transfers are not part of this build: such a download fails with a clear status.
+    IDownloadItem* failing = AddTestDownload(downloader.Get(), "ftp://127.0.0.1:1/f.bin", folder);
+    ASSERT_TRUE(paused1 && paused2 && failing);
+    ASSERT_TRUE(WaitUntil([&] { return failing->HasError() != FALSE; }, 10000));
+    EXPECT_EQ((DWORD)StatusFailed, failing->GetStatus());
+
+    IEngine* engine = nullptr;
+    ASSERT_EQ(S_OK, downloader->QueryInterface(IID_IEngine, (void**)&engine));
+    engine->PostCommand(CmdDeleteFinishedOrFailed, (void*)1, 0, TRUE);
+    engine->Release();
+    ASSERT_TRUE(WaitUntil([&] { return downloader->GetCount() == 2; }, 5000));
+    IDownloadItem* first = nullptr;
+    ASSERT_TRUE(downloader->GetAt(0, &first));
+    EXPECT_EQ(paused1, first);
+    first->Release();
+
+    paused2->PostRequest(new CDownloadRequest(paused2, RequestDelete), TRUE);
+    EXPECT_EQ(1, downloader->GetCount());
+    EXPECT_EQ(0, paused1->GetListIndex());
+    downloader->Unadvise(&recorder);
+    paused1->Release();
+    paused2->Release();
+    failing->Release();
 }

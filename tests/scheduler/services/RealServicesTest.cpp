@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
 #include "core/Settings.h"
 #include "scheduler/SchedulerServices.h"
 
@@ -64,4 +66,22 @@ TEST(RealSchedulerServices, SchedulerSwitchIsTheSetting) {
   SetSchedulerOn(FALSE);
   EXPECT_FALSE(Real()->IsSchedulerOn());
   SetSchedulerOn(was);
+}
+
+TEST(RealSchedulerServices, PostsToTheApplicationsMainWindow) {
+  HWND hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  {
+    CWinApp app("SchedulerServicesTest");
+    CWnd main;
+    ASSERT_TRUE(main.Attach(hwnd));
+    app.m_pMainWnd = &main;
+    Real()->PostToMainWindow(0x80DF, 16, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0x80DF, 0x80DF, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 16u);
+    app.m_pMainWnd = nullptr;
+    main.Detach();
+  }
+  DestroyWindow(hwnd);
 }

@@ -71,6 +71,17 @@ TEST_F(TaskTick, FiresOnceInTheWindowWithTheHoldOff) {
   EXPECT_EQ(step.Calls(), 2);
 }
 
+TEST_F(TaskTick, FiresInTheFirstMinuteAfterTheSystemStarted) {
+  CFakeStep& step = NewStep();
+  task->AddStep(&step);
+  SetValues(RegularityDaily, {Daily(9, 15)});
+  services.fake.SetTicks(29000);
+  TickAt(9, 15, 0);
+  EXPECT_EQ(step.Calls(), 1);
+  TickAt(9, 15, 1);
+  EXPECT_EQ(step.Calls(), 1);
+}
+
 TEST_F(TaskTick, LateInTheWindowStillFiresButNotAfterIt) {
   CFakeStep& step = NewStep();
   task->AddStep(&step);

@@ -374,3 +374,33 @@ TEST_F(HttpTransferTest, HugeHeaderIsRefused)
     EXPECT_EQ(StatusFailed, item->GetStatus());
     EXPECT_EQ(0u, item->GetBytesDone());
 }
+
+TEST_F(HttpTransferTest, WholeFileFlagFetchesInOneRequest)
+{
+    ASSERT_TRUE(WritePatternFile(HttpRootPath("whole.bin"), 2000000));
+    CDownloadParams* params = new CDownloadParams;
+    std::string url = HttpUrl("whole.bin");
+    params->m_csOriginalURL = url.c_str();
+    ASSERT_TRUE(params->SetURL(url.c_str()));
+    params->m_csLocalFolder = m_folder.c_str();
+    params->m_iClientID = ClientUser;
+    params->m_iStartMode = StartNormal;
+    ASSERT_TRUE(params->SetFlags(DownloadFlagWholeFile));
+    int id = -1;
+    (*m_downloader)->AddDownload(params, &id, &m_item);
+    ASSERT_TRUE(m_item);
+    IDownloadItem* item = m_item;
+    WaitUntil([item] { return IsSettled(item); }, 60000);
+    EXPECT_EQ(StatusFinished, item->GetStatus());
+    EXPECT_TRUE(IsPatternFile(LocalPath(), 2000000));
+    std::lock_guard<std::mutex> lock(m_events.m_lock);
+    int sent = 0;
+    for (auto& entry : m_events.m_log)
+    {
+        if (entry.second != LogSent)
+            continue;
+        sent++;
+        EXPECT_EQ(std::string::npos, entry.first.find("Range:")) << entry.first;
+    }
+    EXPECT_EQ(1, sent);
+}
