@@ -21,16 +21,6 @@ namespace {
 // Redirects and followed pages allowed per start before the download fails.
 const int kMaxRedirects = 10;
 
-class CItemLock
-{
-public:
-    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
-    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -177,13 +167,13 @@ CDownloadItem::~CDownloadItem()
 // ---------------------------------------------------------------------------------------------------------
 // Getters (any thread: text fields are copied under the item lock)
 
-CString CDownloadItem::GetOriginalURL() { CItemLock l(&m_lock); return m_params.m_csOriginalURL; }
-CString CDownloadItem::GetURL() { CItemLock l(&m_lock); return m_params.m_csURL; }
-CString CDownloadItem::GetServer() { CItemLock l(&m_lock); return m_params.m_csServer; }
-CString CDownloadItem::GetFileName() { CItemLock l(&m_lock); return m_params.m_csFileName; }
-CString CDownloadItem::GetLocalPath() { CItemLock l(&m_lock); return m_params.GetLocalPath(); }
-CString CDownloadItem::GetLocalFolder() { CItemLock l(&m_lock); return m_params.m_csLocalFolder; }
-CString CDownloadItem::GetObjectPath() { CItemLock l(&m_lock); return m_params.m_csObject; }
+CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return m_params.m_csOriginalURL; }
+CString CDownloadItem::GetURL() { CDownloadItemLock l(&m_lock); return m_params.m_csURL; }
+CString CDownloadItem::GetServer() { CDownloadItemLock l(&m_lock); return m_params.m_csServer; }
+CString CDownloadItem::GetFileName() { CDownloadItemLock l(&m_lock); return m_params.m_csFileName; }
+CString CDownloadItem::GetLocalPath() { CDownloadItemLock l(&m_lock); return m_params.GetLocalPath(); }
+CString CDownloadItem::GetLocalFolder() { CDownloadItemLock l(&m_lock); return m_params.m_csLocalFolder; }
+CString CDownloadItem::GetObjectPath() { CDownloadItemLock l(&m_lock); return m_params.m_csObject; }
 DWORD CDownloadItem::GetSize() { return m_dwFileSize == 0xFFFFFFFF ? 0 : m_dwFileSize; }
 DWORD CDownloadItem::GetBytesDone() { return m_dwBytesDone; }
 BOOL CDownloadItem::IsRangesReset() { return m_bWholeFile; }
@@ -219,7 +209,7 @@ void CDownloadItem::SetPromptCancelled(BOOL cancelled) { m_bPromptCancelled = ca
 
 void CDownloadItem::CopyParams(CDownloadParams& out)
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     out = m_params;
 }
 
@@ -318,7 +308,7 @@ void CDownloadItem::SetPriority(int priority)
 void CDownloadItem::SetFileName(LPCSTR name)
 {
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         m_params.SetFileName(name);
     }
     m_bOverwrite = 0;
@@ -406,7 +396,7 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
     switch (request->m_iType) {
     case RequestSetLogin:
         {
-            CItemLock l(&m_lock);
+            CDownloadItemLock l(&m_lock);
             m_params.m_login.Set(1, request->m_csUserName, request->m_csPassword);
         }
         m_iPhase = 0;
@@ -492,7 +482,7 @@ void CDownloadItem::StartOver()
     m_iWebPage = 0;
     m_iRedirects = 0;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         CString original = m_params.m_csOriginalURL;
         m_params.SetURL(original);
     }
@@ -519,7 +509,7 @@ void CDownloadItem::ResolveAddress()
     CString host;
     int port;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         host = m_params.m_csServer;
         port = m_params.m_wPort;
     }
@@ -612,7 +602,7 @@ void CDownloadItem::Redirect(LPCSTR location)
     CString prefix = m_params.m_iScheme == SchemeFtp ? "ftp://" : "http://";
     CString hostPort;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         hostPort = m_params.m_csServer;
         WORD defaultPort = m_params.m_iScheme == SchemeFtp ? 21 : 80;
         if (m_params.m_wPort != 0xFFFF && m_params.m_wPort != defaultPort)
@@ -643,7 +633,7 @@ void CDownloadItem::Redirect(LPCSTR location)
         return;
     }
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         CLoginInfo own;
         own.ParseFromURL(target);
         if (probe.m_csServer.CompareNoCase(m_params.m_csServer) != 0 && !own.IsUsed())
@@ -765,7 +755,7 @@ BOOL CDownloadItem::SaveToTree(CPropertyTree& tree)
         tree.AddNumber("RenameCancelled", 1);
     CByteRangeArray ranges;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         ranges.Copy(m_ranges);
     }
     tree.BeginGroup("SECT_LIST");

@@ -9,16 +9,6 @@
 
 namespace {
 
-class CItemLock
-{
-public:
-    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
-    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 struct CGap
 {
     ULONGLONG start;
@@ -111,7 +101,7 @@ BOOL CDownloadItem::AddSection()
         return FALSE;
 
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         int n = m_connections.GetSize();
         if (n > 0 && m_connections[n - 1]->GetState() != TransferReceiving)
             return FALSE;
@@ -138,7 +128,7 @@ BOOL CDownloadItem::AddSection()
     CByteRangeArray covered;
     int active = 0;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         covered.Copy(m_ranges);
         for (int i = 0; i < m_connections.GetSize(); ++i) {
             ITransferConnection* c = m_connections[i];
@@ -197,7 +187,7 @@ void CDownloadItem::AttachConnection(ITransferConnection* connection)
         return;
     bool first;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         first = m_connections.GetSize() == 0;
         connection->AddRef();
         m_connections.Add(connection);
@@ -208,7 +198,7 @@ void CDownloadItem::AttachConnection(ITransferConnection* connection)
 
 int CDownloadItem::GetConnectionCount()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     return m_connections.GetSize();
 }
 
@@ -216,7 +206,7 @@ BOOL CDownloadItem::GetConnection(int i, ITransferConnection** out)
 {
     if (!out)
         return FALSE;
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     if (i < 0 || i >= m_connections.GetSize())
         return FALSE;
     *out = m_connections[i];
@@ -233,7 +223,7 @@ void CDownloadItem::Stop()
 {
     CArray<ITransferConnection*> connections;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         connections.Copy(m_connections);
         m_connections.RemoveAll();
     }
@@ -255,7 +245,7 @@ void CDownloadItem::RemoveConnection(int i)
     ITransferConnection* connection = nullptr;
     bool none;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         if (i < 0 || i >= m_connections.GetSize())
             return;
         connection = m_connections[i];
@@ -287,7 +277,7 @@ void CDownloadItem::DropFinishedConnections()
     CArray<ITransferConnection*> closed;
     bool none;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         for (int i = 0; i < m_connections.GetSize();) {
             if (m_connections[i]->IsClosed()) {
                 closed.Add(m_connections[i]);
@@ -310,7 +300,7 @@ void CDownloadItem::GetSections(CByteRangeArray& written, CByteRangeArray& conne
 {
     written.RemoveAll();
     connections.RemoveAll();
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     written.Copy(m_ranges);
     for (int i = 0; i < m_connections.GetSize(); ++i)
         connections.Add(CByteRange(m_connections[i]->GetRangeStart(), m_connections[i]->GetRangeLength()));

@@ -3,6 +3,8 @@
 
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
+#include "core/ViewFilter.h"
+#include "engine/IDownloadsView.h"
 
 #if __has_include("classlib/WinApp.h")
 #include "classlib/WinApp.h"
@@ -23,12 +25,28 @@ HWND GetApplicationMainWindow()
 
 void CDownloader::TrySendRows()
 {
-    if (!m_bRowsPending)
+    if (!m_bRowsPending || !m_pList)
         return;
     IServiceRegistry* registry = nullptr;
     IEngine* page = nullptr;
     if (!GetServiceRegistry(&registry) || !registry->GetService(SID_DownloadsPage, &page))
-        return;   // the page is not there yet: the rows go out on a later tick
+        return;   // the page is not there yet: the rows go out on a later tick, the downloader never waits
+    IDownloadsView* view = nullptr;
+    HRESULT hr = page->QueryInterface(IID_IDownloadsView, (void**)&view);
     page->Release();
+    if (FAILED(hr) || !view)
+        return;
     m_bRowsPending = false;
+    HWND window = view->GetWindow();
+    CViewFilterArray* filters = view->GetFilters();
+    CDownloadItemArray* rows = new CDownloadItemArray;
+    for (int i = 0; i < m_pList->GetCount(); ++i) {
+        IDownloadItem* item = m_pList->ItemAt(i);
+        if (item->GetClientID() == ClientUser && item->MatchesFilter(filters))
+            rows->Add(item);
+    }
+    delete filters;
+    view->Release();
+    if (!window || !::PostMessageA(window, MsgDownloadRows, (WPARAM)rows, 0))
+        delete rows;
 }

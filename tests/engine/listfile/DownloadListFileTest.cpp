@@ -124,6 +124,29 @@ TEST_F(ListFileTest, SaveWritesTheLayoutAndLoadBringsItBack)
     b->Release();
 }
 
+TEST_F(ListFileTest, ValuesWithTheFormatsOwnMarksComeBackUnchanged)
+{
+    std::string folder = ScratchFolder("marks");
+    std::string listPath = folder + "list.twl";
+    const char* url = "http://example.com/get.php?a={1}|b=%7C&c=2.zip";
+    {
+        CTestDownloader downloader(listPath);
+        IDownloadItem* item = AddTestDownload(downloader.Get(), url, folder);
+        ASSERT_NE(nullptr, item);
+        item->Release();
+        IDownloadItem* after = AddTestDownload(downloader.Get(), "http://example.com/after.zip", folder);
+        ASSERT_NE(nullptr, after);
+        after->Release();
+        downloader.Stop();
+    }
+    CTestDownloader again(listPath);
+    ASSERT_EQ(2, again->GetCount());
+    IDownloadItem* item = nullptr;
+    ASSERT_TRUE(again->GetAt(0, &item));
+    EXPECT_STREQ(url, item->GetOriginalURL());
+    item->Release();
+}
+
 TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
 {
     std::string folder = ScratchFolder("damaged");
