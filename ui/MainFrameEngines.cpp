@@ -13,6 +13,7 @@
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "ftpbrowser/FTPEngine.h"
 #include "scheduler/SchedulerEngine.h"
 #include "ui/MainFrame.h"
 
@@ -58,6 +59,6 @@ void CMainFrame::StartEngines()
     CWinThread* pScheduler = StartSchedulerEngine();
     RegisterEngine(m_pRegistry, SID_SchedulerEngine,
                    pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);
-    // The FTP engine (SID_FTPEngine) and the search engine (SID_SearchEngine) follow here, in that order,
-    // as they join the program.
+    RegisterEngine(m_pRegistry, SID_FTPEngine, StartFTPEngine());
+    // The search engine (SID_SearchEngine) follows here as it joins the program.
 }
