@@ -15,6 +15,7 @@
 #include "engine/ISocketEngine.h"
 #include "ftpbrowser/FTPEngine.h"
 #include "scheduler/SchedulerEngine.h"
+#include "search/SearchEngine.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -60,5 +61,5 @@ void CMainFrame::StartEngines()
     RegisterEngine(m_pRegistry, SID_SchedulerEngine,
                    pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);
     RegisterEngine(m_pRegistry, SID_FTPEngine, StartFTPEngine());
-    // The search engine (SID_SearchEngine) follows here as it joins the program.
+    RegisterEngine(m_pRegistry, SID_SearchEngine, StartSearchEngine());
 }
