@@ -77,7 +77,7 @@ BOOL CFtpTransfer::SendCommand(ECommand command, const CString& text)
         MarkClosed();
         return FALSE;
     }
-    Log(command == CmdPass ? CString("PASS ********") : text, LogSent);
+    Log(command == CmdPass ? CString("PASS ********") : text, LogTypeSent);
     m_eLastCommand = command;
     m_bReady = FALSE;
     m_bRequestSent = TRUE;
@@ -215,11 +215,11 @@ BOOL STDMETHODCALLTYPE CFtpTransfer::OnAccept(IEngineSocket* socket)
     m_sockets[0]->GetPeerAddress(&server);
     if (peer.sin_addr.s_addr != server.sin_addr.s_addr)
     {
-        Log(FormatNetAddress(peer, TRUE), LogConnectionClosed);
+        Log(FormatNetAddress(peer, TRUE), LogTypeConnectionClosed);
         Fail(StatusFailed);
         return TRUE;
     }
-    Log(FormatNetAddress(peer, TRUE), LogConnected);
+    Log(FormatNetAddress(peer, TRUE), LogTypeConnected);
     socket->SetLimited(TRUE);
     m_bReplyPending = FALSE;
     return TRUE;
@@ -247,7 +247,7 @@ BOOL STDMETHODCALLTYPE CFtpTransfer::OnData(IEngineSocket* socket, const char* d
 void CFtpTransfer::HandleReply(const CString& text)
 {
     CFtpReply reply(text);
-    Log(text, LogReceived);
+    Log(text, LogTypeReceived);
     int code = GetFtpReplyCode(reply);
     if (code >= 0)
         HandleCode(code, reply);

@@ -132,13 +132,13 @@ void DownloadBigFileInSections(bool passive, const char* folderName)
     EXPECT_GE(mostConnections, 3);
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));
     // This server announces no size with its transfer reply: the size came from SIZE.
-    EXPECT_EQ(1, CountLog(recorder, LogSent, "SIZE /big.bin"));
-    EXPECT_GE(CountLog(recorder, LogSent, passive ? "PASV" : "PORT "), 3);
-    EXPECT_EQ(0, CountLog(recorder, LogSent, passive ? "PORT " : "PASV"));
-    EXPECT_GE(CountLog(recorder, LogSent, "REST 0"), 1);
-    EXPECT_GE(CountLog(recorder, LogSent, "PASS ********"), 3);
+    EXPECT_EQ(1, CountLog(recorder, LogTypeSent, "SIZE /big.bin"));
+    EXPECT_GE(CountLog(recorder, LogTypeSent, passive ? "PASV" : "PORT "), 3);
+    EXPECT_EQ(0, CountLog(recorder, LogTypeSent, passive ? "PORT " : "PASV"));
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "REST 0"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "PASS ********"), 3);
     EXPECT_TRUE(LogContains(recorder, "USER anonymous"));
-    EXPECT_EQ(0, CountLog(recorder, LogTimeout, ""));
+    EXPECT_EQ(0, CountLog(recorder, LogTypeTimeout, ""));
     // Every connection has left the logged-in host list once the download has dropped them.
     EXPECT_TRUE(WaitUntil([&] { return item->GetConnectionCount() == 0; }, 20000));
     EXPECT_EQ(0, GetLoggedInCount());
@@ -193,7 +193,7 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));
     // The restart offsets were those of the missing ranges, and only they came again.
-    EXPECT_GE(CountLog(recorder, LogSent, "REST "), 2);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "REST "), 2);
     EXPECT_LT(recorder.m_traffic.load(), (kBigSize - doneAtStop) + 4 * 1024 * 1024);
     second->Unadvise(&recorder);
     item->Release();
@@ -214,8 +214,8 @@ TEST_F(FtpTransfer, SizeFromTheTransferReplyAndTooManyConnectionsLowerTheLimit)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 300000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "limited.bin", size));
-    EXPECT_EQ(0, CountLog(recorder, LogSent, "SIZE"));
-    EXPECT_GE(CountLog(recorder, LogReceived, "421"), 1);
+    EXPECT_EQ(0, CountLog(recorder, LogTypeSent, "SIZE"));
+    EXPECT_GE(CountLog(recorder, LogTypeReceived, "421"), 1);
     EXPECT_LT(item->GetConnectionLimit(), 4);
     EXPECT_GE(item->GetConnectionLimit(), 1);
     downloader->Unadvise(&recorder);
@@ -234,9 +234,9 @@ TEST_F(FtpTransfer, LoginAcceptedStraightAfterUserSendsNoPassword)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "quick.bin", 200000));
-    EXPECT_GE(CountLog(recorder, LogSent, "USER quick"), 1);
-    EXPECT_EQ(0, CountLog(recorder, LogSent, "PASS"));
-    EXPECT_GE(CountLog(recorder, LogSent, "TYPE I"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "USER quick"), 1);
+    EXPECT_EQ(0, CountLog(recorder, LogTypeSent, "PASS"));
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "TYPE I"), 1);
     downloader->Unadvise(&recorder);
     item->Release();
 }
@@ -254,7 +254,7 @@ TEST_F(FtpTransfer, NamedLoginFetchesTheFileAndNeverLogsThePassword)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "named.bin", 300001));
-    EXPECT_GE(CountLog(recorder, LogSent, "USER tester"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "USER tester"), 1);
     EXPECT_FALSE(LogContains(recorder, "secret"));
     downloader->Unadvise(&recorder);
     item->Release();
@@ -273,7 +273,7 @@ TEST_F(FtpTransfer, RefusedLoginOnTheOnlyConnectionAsksForALogin)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
     EXPECT_EQ((DWORD)StatusWaitForUser, item->GetStatus()) << FormatDownloadStatus(item).GetString();
     EXPECT_EQ((DWORD)StatusUnauthorized, item->GetSuperStatus());
-    EXPECT_GE(CountLog(recorder, LogReceived, "530"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeReceived, "530"), 1);
     EXPECT_FALSE(LogContains(recorder, "wrongword"));
     downloader->Unadvise(&recorder);
     item->Release();
@@ -314,7 +314,7 @@ TEST_F(FtpTransfer, TooManyConnectionsOnTheOnlyConnectionIsTemporary)
     ASSERT_NE(nullptr, item);
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
     EXPECT_EQ((DWORD)StatusTemporarilyUnavailable, item->GetStatus()) << FormatDownloadStatus(item).GetString();
-    EXPECT_GE(CountLog(recorder, LogReceived, "421"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeReceived, "421"), 1);
     downloader->Unadvise(&recorder);
     item->Release();
     closesocket(held[0]);
@@ -377,9 +377,9 @@ TEST_F(FtpTransfer, ServerThatTellsNoSizeGivesOneWholeFileTransfer)
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "nosize.bin", size));
     // Asked once, refused, then the file came in one transfer from its first byte: no loop of probes.
-    EXPECT_EQ(1, CountLog(recorder, LogSent, "SIZE"));
-    EXPECT_EQ(2, CountLog(recorder, LogSent, "RETR"));
-    EXPECT_EQ(2, CountLog(recorder, LogSent, "REST 0"));
+    EXPECT_EQ(1, CountLog(recorder, LogTypeSent, "SIZE"));
+    EXPECT_EQ(2, CountLog(recorder, LogTypeSent, "RETR"));
+    EXPECT_EQ(2, CountLog(recorder, LogTypeSent, "REST 0"));
     EXPECT_EQ(1, mostConnections);
     downloader->Unadvise(&recorder);
     item->Release();
@@ -401,7 +401,7 @@ TEST_F(FtpTransfer, FtpProxyServerTakesTheTargetInTheUserName)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "proxied.bin", 123457));
-    EXPECT_GE(CountLog(recorder, LogSent, "USER anonymous@files.example.invalid"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "USER anonymous@files.example.invalid"), 1);
     downloader->Unadvise(&recorder);
     item->Release();
 }
@@ -423,7 +423,7 @@ TEST_F(FtpTransfer, EmptyFileAndAPathWithBlanks)
     ASSERT_TRUE(WaitUntil([&] { return Ended(blanks) && Ended(empty) && Ended(emptyNoSize); }, 60000));
     EXPECT_TRUE(blanks->IsFinished()) << FormatDownloadStatus(blanks).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "a b.bin", 77777));
-    EXPECT_GE(CountLog(recorder, LogSent, "RETR /sub dir/a b.bin"), 1);
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "RETR /sub dir/a b.bin"), 1);
     EXPECT_TRUE(empty->IsFinished()) << FormatDownloadStatus(empty).GetString();
     EXPECT_EQ(0, FileLength(folder + "empty.bin"));
     EXPECT_TRUE(emptyNoSize->IsFinished()) << FormatDownloadStatus(emptyNoSize).GetString();
