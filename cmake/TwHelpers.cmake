@@ -77,7 +77,8 @@ endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt (test folders use it so that each group of tests
 # lives in a folder of its own).
-# In host-only mode only folders that hold a HOST test (or further folders) are added, so Windows-only
+# In host-only mode only folders that speak of HOST (a host test, or a check of TW_HOST_ONLY) or hold
+# further folders are added, so Windows-only
 # test folders may use any target command on their tests.
 macro(tw_add_subdirs)
   file(GLOB _tw_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -86,7 +87,7 @@ macro(tw_add_subdirs)
       set(_tw_add TRUE)
       if(TW_HOST_ONLY)
         file(READ ${_tw_d}/CMakeLists.txt _tw_text)
-        if(NOT _tw_text MATCHES "tw_test\\([^)]*HOST" AND NOT _tw_text MATCHES "tw_add_subdirs")
+        if(NOT _tw_text MATCHES "HOST" AND NOT _tw_text MATCHES "tw_add_subdirs")
           set(_tw_add FALSE)
         endif()
       endif()

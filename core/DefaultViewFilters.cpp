@@ -2,35 +2,9 @@
 
 #include "core/DownloadCategory.h"
 #include "core/ViewFilter.h"
+#include "engine/DownloadStatus.h"
 
 namespace {
-
-// Status codes of the downloads (the download engine's status table) that the default filters select.
-enum : DWORD {
-  StatusRedirecting = 0x20002,
-  StatusLookingForSite = 0x120003,
-  StatusSiteNotFound = 0x1110004,
-  StatusFinished = 0x1030005,
-  StatusPaused = 0x1030006,
-  StatusDownloading = 0x320007,
-  StatusConnecting = 0x320008,
-  StatusFileNotFound = 0x1110009,
-  StatusUnauthorized = 0x101000A,
-  StatusTimeout = 0x151000B,
-  StatusCouldNotCreateFile = 0x101000C,
-  StatusWaitForUser = 0xA1000D,
-  StatusForbidden = 0x101000E,
-  StatusServerError = 0x141000F,
-  StatusCantConnect = 0x1510010,
-  StatusAborted = 0x1410011,
-  StatusNotAvailable = 0x1010012,
-  StatusFileTooBig = 0x1010013,
-  StatusMoving = 0x830015,
-  StatusRelocationFailed = 0x1410017,
-  StatusTemporarilyUnavailable = 0x910018,
-  StatusDuplicate = 0x1010019,
-  StatusFailed = 0x101001A,
-};
 
 // The name from the string table, or the built-in English text when the table has none.
 CString FilterName(UINT id, const char* pszFallback) {

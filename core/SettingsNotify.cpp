@@ -1,40 +1,41 @@
 // The setters' side effects that reach the downloader: a scheduling pass when the traffic mode changes and
 // the settings-changed broadcast. Both go through the service registry and do nothing while no downloader
 // is registered.
+#include <winsock2.h>
 #include <windows.h>
 
-#include "core/IEngine.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/SettingsStore.h"
+#include "engine/IDownloader.h"
 
 namespace {
 
-// The downloader's command that runs a scheduling pass.
-const int kDownloaderCmdSchedule = 106;
-
-// The downloader's engine face with a reference for the caller, or null.
-IEngine* FindDownloaderEngine() {
+// The downloader with a reference for the caller, or null.
+IDownloader* FindDownloader() {
   IServiceRegistry* registry = NULL;
   if (!GetServiceRegistry(&registry) || registry == NULL) return NULL;
   IEngine* engine = NULL;
-  if (!registry->GetService(SID_Downloader, &engine)) return NULL;
-  return engine;
+  if (!registry->GetService(SID_Downloader, &engine) || engine == NULL) return NULL;
+  IDownloader* downloader = NULL;
+  if (FAILED(engine->QueryInterface(IID_IDownloader, reinterpret_cast<void**>(&downloader))))
+    downloader = NULL;
+  engine->Release();
+  return downloader;
 }
 
 }  // namespace
 
 void RequestDownloaderSchedule() {
-  IEngine* engine = FindDownloaderEngine();
-  if (engine == NULL) return;
-  engine->PostCommand(kDownloaderCmdSchedule, NULL, 0, FALSE);
-  engine->Release();
+  IDownloader* downloader = FindDownloader();
+  if (downloader == NULL) return;
+  downloader->Schedule();
+  downloader->Release();
 }
 
 void NotifySettingsChanged(int what) {
-  IEngine* engine = FindDownloaderEngine();
-  if (engine == NULL) return;
-  // The broadcast goes through the downloader's own interface; until it is linked in nothing is sent.
-  (void)what;
-  engine->Release();
+  IDownloader* downloader = FindDownloader();
+  if (downloader == NULL) return;
+  downloader->Notify(EventSettingsChanged, static_cast<DWORD_PTR>(what), 0);
+  downloader->Release();
 }

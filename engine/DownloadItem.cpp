@@ -21,16 +21,6 @@ namespace {
 // Redirects and followed pages allowed per start before the download fails.
 const int kMaxRedirects = 10;
 
-class CItemLock
-{
-public:
-    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
-    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -177,13 +167,13 @@ CDownloadItem::~CDownloadItem()
 // ---------------------------------------------------------------------------------------------------------
 // Getters (any thread: text fields are copied under the item lock)
 
-CString CDownloadItem::GetOriginalURL() { CItemLock l(&m_lock); return m_params.m_csOriginalURL; }
-CString CDownloadItem::GetURL() { CItemLock l(&m_lock); return m_params.m_csURL; }
-CString CDownloadItem::GetServer() { CItemLock l(&m_lock); return m_params.m_csServer; }
-CString CDownloadItem::GetFileName() { CItemLock l(&m_lock); return m_params.m_csFileName; }
-CString CDownloadItem::GetLocalPath() { CItemLock l(&m_lock); return m_params.GetLocalPath(); }
-CString CDownloadItem::GetLocalFolder() { CItemLock l(&m_lock); return m_params.m_csLocalFolder; }
-CString CDownloadItem::GetObjectPath() { CItemLock l(&m_lock); return m_params.m_csObject; }
+CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return m_params.m_csOriginalURL; }
+CString CDownloadItem::GetURL() { CDownloadItemLock l(&m_lock); return m_params.m_csURL; }
+CString CDownloadItem::GetServer() { CDownloadItemLock l(&m_lock); return m_params.m_csServer; }
+CString CDownloadItem::GetFileName() { CDownloadItemLock l(&m_lock); return m_params.m_csFileName; }
+CString CDownloadItem::GetLocalPath() { CDownloadItemLock l(&m_lock); return m_params.GetLocalPath(); }
+CString CDownloadItem::GetLocalFolder() { CDownloadItemLock l(&m_lock); return m_params.m_csLocalFolder; }
+CString CDownloadItem::GetObjectPath() { CDownloadItemLock l(&m_lock); return m_params.m_csObject; }
 DWORD CDownloadItem::GetSize() { return m_dwFileSize == 0xFFFFFFFF ? 0 : m_dwFileSize; }
 DWORD CDownloadItem::GetBytesDone() { return m_dwBytesDone; }
 BOOL CDownloadItem::IsRangesReset() { return m_bWholeFile; }
@@ -219,7 +209,7 @@ void CDownloadItem::SetPromptCancelled(BOOL cancelled) { m_bPromptCancelled = ca
 
 void CDownloadItem::CopyParams(CDownloadParams& out)
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     out = m_params;
 }
 
@@ -318,7 +308,7 @@ void CDownloadItem::SetPriority(int priority)
 void CDownloadItem::SetFileName(LPCSTR name)
 {
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         m_params.SetFileName(name);
     }
     m_bOverwrite = 0;
@@ -406,7 +396,7 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
     switch (request->m_iType) {
     case RequestSetLogin:
         {
-            CItemLock l(&m_lock);
+            CDownloadItemLock l(&m_lock);
             m_params.m_login.Set(1, request->m_csUserName, request->m_csPassword);
         }
         m_iPhase = 0;
@@ -423,14 +413,14 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
     case RequestPause:
         if (CanPause()) {
             SetStatus(StatusPaused);
-            LogWithURL(LogDownloadPaused);
+            LogWithURL(LogTypeDownloadPaused);
         }
         break;
     case RequestResume:
         if (IsPaused()) {
             SetStatus(StatusWaiting);
             m_bPromptCancelled = 0;
-            LogWithURL(LogDownloadResumed);
+            LogWithURL(LogTypeDownloadResumed);
         }
         break;
     case RequestStart:
@@ -442,7 +432,7 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
         break;
     case RequestDelete:
         {
-            LogWithURL(LogDownloadDeleted);
+            LogWithURL(LogTypeDownloadDeleted);
             if (m_dwStatus == StatusMoving)
                 CancelRelocation();
             Stop();
@@ -492,7 +482,7 @@ void CDownloadItem::StartOver()
     m_iWebPage = 0;
     m_iRedirects = 0;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         CString original = m_params.m_csOriginalURL;
         m_params.SetURL(original);
     }
@@ -519,7 +509,7 @@ void CDownloadItem::ResolveAddress()
     CString host;
     int port;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         host = m_params.m_csServer;
         port = m_params.m_wPort;
     }
@@ -542,7 +532,7 @@ void CDownloadItem::ResolveAddress()
         m_csResolving = host;
         m_iAddressState = 1;
         SetStatus(StatusLookingForSite);
-        LogEntry(host, LogLookingForSite);
+        LogEntry(host, LogTypeLookingForSite);
         if (!ResolveHostAsync(m_address, host, &m_resolveFace)) {
             m_iAddressState = 0;
             SetStatus(StatusSiteNotFound);
@@ -569,13 +559,13 @@ void CDownloadItem::ApplyHostResolved(CDownloadRequest* request)
     CString text = request->m_csPath;
     if (request->m_dwValue) {
         text.AppendFormat(" (%s)", (const char*)FormatSockAddr(&request->m_address, FALSE));
-        LogEntry(text, LogSiteFound);
+        LogEntry(text, LogTypeSiteFound);
         m_address.sin_addr = request->m_address.sin_addr;
         m_iAddressState = 2;
         if (!IsPaused())
             SetStatus(StatusWaiting);
     } else {
-        LogEntry(text, LogSiteNotFound);
+        LogEntry(text, LogTypeSiteNotFound);
         m_iAddressState = 0;
         if (!IsPaused())
             SetStatus(StatusSiteNotFound);
@@ -612,7 +602,7 @@ void CDownloadItem::Redirect(LPCSTR location)
     CString prefix = m_params.m_iScheme == SchemeFtp ? "ftp://" : "http://";
     CString hostPort;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         hostPort = m_params.m_csServer;
         WORD defaultPort = m_params.m_iScheme == SchemeFtp ? 21 : 80;
         if (m_params.m_wPort != 0xFFFF && m_params.m_wPort != defaultPort)
@@ -643,7 +633,7 @@ void CDownloadItem::Redirect(LPCSTR location)
         return;
     }
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         CLoginInfo own;
         own.ParseFromURL(target);
         if (probe.m_csServer.CompareNoCase(m_params.m_csServer) != 0 && !own.IsUsed())
@@ -765,7 +755,7 @@ BOOL CDownloadItem::SaveToTree(CPropertyTree& tree)
         tree.AddNumber("RenameCancelled", 1);
     CByteRangeArray ranges;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         ranges.Copy(m_ranges);
     }
     tree.BeginGroup("SECT_LIST");

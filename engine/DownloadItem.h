@@ -20,6 +20,19 @@ struct ITransferConnection;
 class CPropertyTree;
 class CDownloadItem;
 
+// Holds a download's item lock for a scope.
+class CDownloadItemLock
+{
+public:
+    explicit CDownloadItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
+    ~CDownloadItemLock() { ::LeaveCriticalSection(m_cs); }
+    CDownloadItemLock(const CDownloadItemLock&) = delete;
+    CDownloadItemLock& operator=(const CDownloadItemLock&) = delete;
+
+private:
+    CRITICAL_SECTION* m_cs;
+};
+
 // The item's IHostResolveSink and IDownloadItemPersist faces: they share the item's reference count.
 class CHostResolveFace : public IHostResolveSink
 {

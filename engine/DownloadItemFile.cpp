@@ -9,16 +9,6 @@
 
 namespace {
 
-class CItemLock
-{
-public:
-    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
-    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
-
 // A page served in place of a file is read up to this size when its link is looked for.
 const DWORD kMaxFollowedPage = 1024 * 1024;
 
@@ -78,7 +68,7 @@ CString ResolveAgainst(const CString& pageURL, const CString& link)
 
 void CDownloadItem::ResetRanges()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     m_ranges.RemoveAll();
     m_dwBytesDone = 0;
     m_bWholeFile = 1;
@@ -86,14 +76,14 @@ void CDownloadItem::ResetRanges()
 
 void CDownloadItem::DropRanges()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     m_ranges.RemoveAll();
     m_dwBytesDone = 0;
 }
 
 void CDownloadItem::ClipLoadedRanges()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     for (int i = 0; i < m_ranges.GetSize();) {
         CByteRange& r = m_ranges[i];
         if (m_dwFileSize != 0xFFFFFFFF) {
@@ -113,13 +103,13 @@ void CDownloadItem::ClipLoadedRanges()
 
 int CDownloadItem::GetRangeCount()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     return m_ranges.GetSize();
 }
 
 BOOL CDownloadItem::GetRange(int i, DWORD* start, DWORD* size)
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     if (i < 0 || i >= m_ranges.GetSize())
         return FALSE;
     if (start)
@@ -132,7 +122,7 @@ BOOL CDownloadItem::GetRange(int i, DWORD* start, DWORD* size)
 void CDownloadItem::CompactRanges()
 {
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         MergeRanges(m_ranges);
         ULONGLONG done = 0;
         for (int i = 0; i < m_ranges.GetSize(); ++i)
@@ -148,7 +138,7 @@ void CDownloadItem::CheckComplete()
         return;
     bool complete;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         complete = m_ranges.GetSize() == 1 && m_ranges[0].m_dwStart == 0 && m_ranges[0].m_dwSize == m_dwFileSize;
     }
     if (complete)
@@ -163,7 +153,7 @@ void CDownloadItem::CheckPartialFile()
     }
     ULONGLONG needed = 0;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         for (int i = 0; i < m_ranges.GetSize(); ++i)
             if (m_ranges[i].End() > needed)
                 needed = m_ranges[i].End();
@@ -324,7 +314,7 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
 
     bool overlap = false;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         ULONGLONG last = (ULONGLONG)offset + size - 1;
         for (int i = 0; i < m_ranges.GetSize() && !overlap; ++i)
             overlap = m_ranges[i].Contains(last);
@@ -337,12 +327,12 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
     if (!SeekTo(m_hFile, offset) || !::WriteFile(m_hFile, data, size, &written, nullptr) || written != size)
         return FALSE;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         m_ranges.Add(CByteRange(offset, size));
     }
     CompactRanges();
     if (IsFinished())
-        LogWithURL(LogDownloadCompleted);
+        LogWithURL(LogTypeDownloadCompleted);
     Notify(EventRelocationProgress, (DWORD_PTR)static_cast<IDownloadItem*>(this), 0);
     if (pastEnd) {
         if (m_iWebPage && !IsFinished())

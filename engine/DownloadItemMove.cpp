@@ -63,9 +63,8 @@ void CDownloadItem::OnRelocationDone(CRelocationJob* job)
         return;
     if (job->IsDone()) {
         {
-            ::EnterCriticalSection(&m_lock);
+            CDownloadItemLock l(&m_lock);
             m_params.SetLocalPath(job->GetDestination());
-            ::LeaveCriticalSection(&m_lock);
         }
         if (job->WasFileOpen())
             CreateTargetFile(false);

@@ -3,21 +3,12 @@
 
 #include "core/ProxyInfo.h"
 #include "core/TrafficMode.h"
+#include "engine/FtpTransfer.h"
 #include "engine/HttpTransfer.h"
 #include "engine/ISocketEngine.h"
 #include "engine/ITransferConnection.h"
 
 namespace {
-
-class CItemLock
-{
-public:
-    explicit CItemLock(CRITICAL_SECTION* cs) : m_cs(cs) { ::EnterCriticalSection(m_cs); }
-    ~CItemLock() { ::LeaveCriticalSection(m_cs); }
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
 
 struct CGap
 {
@@ -111,7 +102,7 @@ BOOL CDownloadItem::AddSection()
         return FALSE;
 
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         int n = m_connections.GetSize();
         if (n > 0 && m_connections[n - 1]->GetState() != TransferReceiving)
             return FALSE;
@@ -138,7 +129,7 @@ BOOL CDownloadItem::AddSection()
     CByteRangeArray covered;
     int active = 0;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         covered.Copy(m_ranges);
         for (int i = 0; i < m_connections.GetSize(); ++i) {
             ITransferConnection* c = m_connections[i];
@@ -171,16 +162,13 @@ ITransferConnection* CDownloadItem::CreateConnection(DWORD start, DWORD end)
     CFTPProxyInfo ftp = GetFTP_ProxyInfo();
     int scheme = m_params.m_iScheme;
     bool useHttp = scheme == SchemeHttp || (scheme == SchemeFtp && http.IsValid() && ftp.m_eMode == FTPProxyViaHTTP);
-    if (!useHttp) {
-        if (scheme == SchemeFtp) {
-            CString text = "FTP downloads are not available in this build: ";
-            text += CDownloadParams::HidePassword(GetOriginalURL());
-            LogEntry(text, LogConnectionClosed);
-        }
+    ITransferConnection* connection = nullptr;
+    if (useHttp)
+        connection = CreateHttpTransfer(this, start, end);
+    else if (scheme == SchemeFtp)
+        connection = CreateFtpTransfer(this, start, end);
+    else
         SetStatus(StatusFailed);
-        return nullptr;
-    }
-    ITransferConnection* connection = CreateHttpTransfer(this, start, end);
     if (!connection)
         return nullptr;
     if (connection->GetState() == TransferNew) {
@@ -197,7 +185,7 @@ void CDownloadItem::AttachConnection(ITransferConnection* connection)
         return;
     bool first;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         first = m_connections.GetSize() == 0;
         connection->AddRef();
         m_connections.Add(connection);
@@ -208,7 +196,7 @@ void CDownloadItem::AttachConnection(ITransferConnection* connection)
 
 int CDownloadItem::GetConnectionCount()
 {
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     return m_connections.GetSize();
 }
 
@@ -216,7 +204,7 @@ BOOL CDownloadItem::GetConnection(int i, ITransferConnection** out)
 {
     if (!out)
         return FALSE;
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     if (i < 0 || i >= m_connections.GetSize())
         return FALSE;
     *out = m_connections[i];
@@ -233,7 +221,7 @@ void CDownloadItem::Stop()
 {
     CArray<ITransferConnection*> connections;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         connections.Copy(m_connections);
         m_connections.RemoveAll();
     }
@@ -255,7 +243,7 @@ void CDownloadItem::RemoveConnection(int i)
     ITransferConnection* connection = nullptr;
     bool none;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         if (i < 0 || i >= m_connections.GetSize())
             return;
         connection = m_connections[i];
@@ -287,7 +275,7 @@ void CDownloadItem::DropFinishedConnections()
     CArray<ITransferConnection*> closed;
     bool none;
     {
-        CItemLock l(&m_lock);
+        CDownloadItemLock l(&m_lock);
         for (int i = 0; i < m_connections.GetSize();) {
             if (m_connections[i]->IsClosed()) {
                 closed.Add(m_connections[i]);
@@ -310,7 +298,7 @@ void CDownloadItem::GetSections(CByteRangeArray& written, CByteRangeArray& conne
 {
     written.RemoveAll();
     connections.RemoveAll();
-    CItemLock l(&m_lock);
+    CDownloadItemLock l(&m_lock);
     written.Copy(m_ranges);
     for (int i = 0; i < m_connections.GetSize(); ++i)
         connections.Add(CByteRange(m_connections[i]->GetRangeStart(), m_connections[i]->GetRangeLength()));

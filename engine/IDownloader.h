@@ -48,7 +48,8 @@ void FreeCommandText(char* text);
 
 // Window message posted to the application's main window when no download is left running.
 const UINT MsgDownloadsDone = 0x80DE;
-// Window message posted to the downloads page with a rebuilt row array (wParam: CDownloadRowArray*).
+// Window message posted to the downloads page with a rebuilt row array (wParam: CDownloadItemArray*,
+// engine/IDownloadsView.h).
 const UINT MsgDownloadRows = 0x8068;
 
 struct IDownloader : public IUnknown

@@ -86,8 +86,18 @@ BOOL CPerformDownloadStep::Execute() {
 
   if (!held.IsEmpty()) {
     bool working = false;
+    bool grace = m_nResumeGrace > 0;
+    if (grace) --m_nResumeGrace;
     for (ISchedulerDownload* d : held) {
-      if (!working && (d->IsActive() || d->GetStatus() == StatusWaiting)) working = true;
+      if (!working) {
+        DWORD status = d->GetStatus();
+        if (d->IsActive() || status == StatusWaiting) {
+          working = true;
+          m_nResumeGrace = 0;  // the downloader has taken the resume up
+        } else if (grace && status == StatusPaused) {
+          working = true;
+        }
+      }
       d->Release();
     }
     if (working) return TRUE;
@@ -111,6 +121,7 @@ BOOL CPerformDownloadStep::Execute() {
     CSchedulerLockScope lock;
     for (ISchedulerDownload* d : found) m_aHeld.Add(d);
   }
+  m_nResumeGrace = 10;
   return TRUE;
 }
 

@@ -6,14 +6,12 @@
 
 #include "classlib/Collections.h"
 #include "core/OwningArrays.h"
+#include "engine/DownloadParams.h"
 #include "scheduler/SchedulerServices.h"
 #include "scheduler/StepKind.h"
 
 class CPerformDownloadStep : public CStepKind {
 public:
-  static constexpr DWORD StatusNone = 0x30000;
-  static constexpr DWORD StatusWaiting = 0x330001;
-
   ~CPerformDownloadStep() override;
 
   void Exchange(IStepOptions* options, bool toEditor) override;
@@ -34,4 +32,7 @@ private:
   void ReleaseHeld();
 
   CInterfaceArray<ISchedulerDownload> m_aHeld;  // one reference each
+  // Calls left in which a held download that still shows Paused counts as not yet taken up by the
+  // downloader (its resume request is posted, and a busy downloader may need more than one tick).
+  int m_nResumeGrace = 0;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,35 @@ inline std::string MessageBoxText(HWND hBox)
 {
     HWND hText = ::GetDlgItem(hBox, 0xFFFF);
     return hText ? WindowText(hText) : std::string();
+}
+
+// The text of a status-bar pane of another process: the text is fetched into memory of that process and
+// read back from there.
+inline std::string StatusPaneText(HWND hStatus, int pane)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hStatus, &pid);
+    HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!hProcess)
+        return std::string();
+    std::string text;
+    const SIZE_T size = 1024;
+    void* remote = ::VirtualAllocEx(hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        DWORD_PTR result = 0;
+        if (::SendMessageTimeoutA(hStatus, SB_GETTEXTA, pane, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
+                                  &result)) {
+            char buf[1024] = "";
+            SIZE_T got = 0;
+            if (::ReadProcessMemory(hProcess, remote, buf, size - 1, &got)) {
+                buf[size - 1] = '\0';
+                text = buf;
+            }
+        }
+        ::VirtualFreeEx(hProcess, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(hProcess);
+    return text;
 }
 
 inline bool KeyExists(HKEY root, const std::string& path)

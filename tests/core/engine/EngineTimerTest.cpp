@@ -33,8 +33,10 @@ TEST(EngineTimers, TicksOnTheEngineThreadNoFasterThanTheInterval)
     EXPECT_FALSE(wrongRecord.load());
     ASSERT_GE(seen.size(), 3u);
     EXPECT_GE(seen[0] - dwStart, 290u) << "the first tick comes after one interval";
+    // Ticks that a busy engine thread takes up late may run back to back, but N ticks never come
+    // before N intervals have passed.
     for (size_t i = 1; i < seen.size(); ++i)
-        EXPECT_GE(seen[i] - seen[i - 1], 290u) << "tick " << i;
+        EXPECT_GE(seen[i] - dwStart, 290u * (i + 1)) << "tick " << i;
     EXPECT_TRUE(WaitForThreadCount(before)) << "the timer thread ends with the engine";
 }
 

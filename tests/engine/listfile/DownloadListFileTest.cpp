@@ -124,6 +124,29 @@ TEST_F(ListFileTest, SaveWritesTheLayoutAndLoadBringsItBack)
     b->Release();
 }
 
+TEST_F(ListFileTest, ValuesWithTheFormatsOwnMarksComeBackUnchanged)
+{
+    std::string folder = ScratchFolder("marks");
+    std::string listPath = folder + "list.twl";
+    const char* url = "http://example.com/get.php?a={1}|b=%7C&c=2.zip";
+    {
+        CTestDownloader downloader(listPath);
+        IDownloadItem* item = AddTestDownload(downloader.Get(), url, folder);
+        ASSERT_NE(nullptr, item);
+        item->Release();
+        IDownloadItem* after = AddTestDownload(downloader.Get(), "http://example.com/after.zip", folder);
+        ASSERT_NE(nullptr, after);
+        after->Release();
+        downloader.Stop();
+    }
+    CTestDownloader again(listPath);
+    ASSERT_EQ(2, again->GetCount());
+    IDownloadItem* item = nullptr;
+    ASSERT_TRUE(again->GetAt(0, &item));
+    EXPECT_STREQ(url, item->GetOriginalURL());
+    item->Release();
+}
+
 TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
 {
     std::string folder = ScratchFolder("damaged");
@@ -290,11 +313,11 @@ TEST_F(ListFileTest, DeleteRequestsAndClearingFailedDownloads)
     downloader->Advise(&recorder);
     IDownloadItem* paused1 = AddTestDownload(downloader.Get(), "http://example.invalid/p1.bin", folder, StartPaused);
     IDownloadItem* paused2 = AddTestDownload(downloader.Get(), "http://example.invalid/p2.bin", folder, StartPaused);
-    // FTP transfers are not part of this build: such a download fails with a clear status.
-    IDownloadItem* failing = AddTestDownload(downloader.Get(), "ftp://127.0.0.1:1/f.bin", folder);
+    // A server name that cannot be found: the download fails for good (no retry makes it run again).
+    IDownloadItem* failing = AddTestDownload(downloader.Get(), "ftp://host.invalid/f.bin", folder);
     ASSERT_TRUE(paused1 && paused2 && failing);
-    ASSERT_TRUE(WaitUntil([&] { return failing->HasError() != FALSE; }, 10000));
-    EXPECT_EQ((DWORD)StatusFailed, failing->GetStatus());
+    ASSERT_TRUE(WaitUntil([&] { return failing->HasError() != FALSE; }, 20000));
+    EXPECT_EQ((DWORD)StatusSiteNotFound, failing->GetStatus());
 
     IEngine* engine = nullptr;
     ASSERT_EQ(S_OK, downloader->QueryInterface(IID_IEngine, (void**)&engine));

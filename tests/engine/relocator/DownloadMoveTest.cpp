@@ -204,3 +204,34 @@ TEST_F(DownloadMoveTest, MoveOntoItsOwnFileUnderAnotherSpellingFailsAndKeepsTheF
         << std::hex << m_pItem->GetStatus();
     AssertContent(m_path);
 }
+
+TEST_F(DownloadMoveTest, DeletingADownloadWhileItsFileMovesCancelsTheMove)
+{
+    const DWORD size = 24 * CRelocationJob::BlockSize;   // about 2.5 s of copying
+    DownloadFile("deleted.bin", size);
+    std::string folder = m_folder + "\\target";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    std::string target = folder + "\\deleted.bin";
+    m_pItem->Move(folder.c_str(), TRUE);
+    ASSERT_TRUE(WaitFor([&] {
+        DWORD done = 0, total = 0;
+        m_pItem->GetRelocationProgress(&done, &total);
+        return done >= 2 * CRelocationJob::BlockSize;
+    }));
+    m_pItem->PostRequest(new CDownloadRequest(m_pItem, RequestDelete), TRUE);
+    ASSERT_TRUE(WaitFor([&] { return m_pDownloader->GetCount() == 0; }));
+
+    long long written = -1;
+    {
+        std::vector<char> partial;
+        ASSERT_TRUE(ReadWholeFile(target, partial)) << "the partial copy of a cancelled move stays";
+        written = (long long)partial.size();
+    }
+    ::Sleep(500);
+    std::vector<char> later;
+    ASSERT_TRUE(ReadWholeFile(target, later));
+    EXPECT_EQ((long long)later.size(), written) << "nothing is copied after the cancel";
+    EXPECT_LT(later.size(), (size_t)size);
+    AssertContent(m_path);   // the source was never removed
+    EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusMoving) << "no result reached the removed download";
+}

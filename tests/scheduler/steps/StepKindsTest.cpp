@@ -151,7 +151,7 @@ TEST_F(PerformDownload, OneMissingDownloadOnlyTheOtherIsResumedAndWaitedFor) {
   EXPECT_TRUE(step.Execute());
   EXPECT_EQ(d->Resumes(), 1);
   EXPECT_EQ(d->Refs(), 1) << "held for the run";
-  d->Set(false, CPerformDownloadStep::StatusWaiting);
+  d->Set(false, StatusWaiting);
   EXPECT_TRUE(step.Execute());
   d->Set(true, 0x230004);
   EXPECT_TRUE(step.Execute());
@@ -162,6 +162,24 @@ TEST_F(PerformDownload, OneMissingDownloadOnlyTheOtherIsResumedAndWaitedFor) {
   // A new run resumes again.
   EXPECT_TRUE(step.Execute());
   EXPECT_EQ(d->Resumes(), 2);
+}
+
+TEST_F(PerformDownload, ResumeNotYetTakenUpByABusyDownloaderIsWaitedForAFewTicks) {
+  CFakeDownload* d = s.fake.m_downloads.Add(7);
+  SetIDs({7});
+  d->Set(false, StatusPaused);
+  EXPECT_TRUE(step.Execute());
+  EXPECT_TRUE(step.Execute()) << "still shows Paused: the resume request has not been served yet";
+  d->Set(true, StatusDownloading);
+  EXPECT_TRUE(step.Execute());
+  d->Set(false, StatusPaused);
+  EXPECT_FALSE(step.Execute()) << "paused after it ran: done";
+
+  // A resume that is never taken up ends the step after a bounded number of ticks.
+  EXPECT_TRUE(step.Execute());
+  int ticks = 0;
+  while (step.Execute() && ticks < 100) ++ticks;
+  EXPECT_LT(ticks, 100);
 }
 
 TEST_F(PerformDownload, NoneOfTheDownloadsExistsAnyMoreEndsTheStep) {
@@ -181,7 +199,7 @@ TEST_F(PerformDownload, ResetClearsScheduledStatusOfTheExistingAndEmptiesTheList
   CFakeDownload* other = s.fake.m_downloads.Add(8);
   SetIDs({3, 7});
   step.Reset();
-  EXPECT_EQ(d->SuperStatus(), CPerformDownloadStep::StatusNone);
+  EXPECT_EQ(d->SuperStatus(), StatusNone);
   EXPECT_EQ(other->SuperStatus(), 0x103001Bu);
   EXPECT_TRUE(step.GetDownloadIDs()->IsEmpty());
   EXPECT_EQ(d->Refs(), 0);

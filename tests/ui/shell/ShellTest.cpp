@@ -136,6 +136,7 @@ TEST_F(ShellTest, SecondStartShowsAlreadyRunningAndLeavesOneFrame)
     EXPECT_EQ("Tarnwick is already running.", MessageBoxText(hBox));
     EXPECT_EQ("Tarnwick", WindowText(hBox));
     EXPECT_TRUE(MainFrames(second.pi.dwProcessId).empty());
+    ::Sleep(700);
     EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "already-running"));
 
     ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
@@ -170,6 +171,74 @@ TEST_F(ShellTest, CloseSavesTheSettings)
     EXPECT_EQ(0, app.Wait(kStartLimitMs));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Orvane\\Tarnwick"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Orvane\\Tarnwick\\BarState"));
+}
+
+TEST_F(ShellTest, ClosingWhileTheSchedulerHasTasksAsksFirst)
+{
+    std::string schedFile = AppFolder() + "\\TWSched.sch";
+    {
+        const char text[] = "TW\r\n{\r\n\tSCHEDULER\r\n\t{\r\n\t\tSCH_ACTION\r\n\t\t{\r\n"
+                            "\t\t\tsName : |Nightly|\r\n"
+                            "\t\t\tSCH_REGUL\r\n\t\t\t{\r\n\t\t\t\teType : |3|\r\n\t\t\t}\r\n"
+                            "\t\t}\r\n\t}\r\n}\r\n";
+        HANDLE h = ::CreateFileA(schedFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD written = 0;
+        ::WriteFile(h, text, sizeof text - 1, &written, nullptr);
+        ::CloseHandle(h);
+    }
+    auto setSchedulerOn = [](DWORD on) {
+        HKEY hKey = nullptr;
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvane\\Tarnwick", 0, nullptr, 0, KEY_WRITE, nullptr, &hKey,
+                          nullptr);
+        ::RegSetValueExA(hKey, "bSchedulerOn", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+        ::RegCloseKey(hKey);
+    };
+    setSchedulerOn(1);
+
+    ProgramProcess app;
+    ASSERT_TRUE(StartProcess(app, s_exe, ""));
+    HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kStartLimitMs);
+    ASSERT_NE(nullptr, hFrame);
+    auto waitForQuestion = [&]() -> HWND {
+        HWND hBox = nullptr;
+        WaitUntil([&] {
+            for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770")) {
+                if (::IsWindowVisible(h) && MessageBoxText(h).find("The scheduler is turned on") == 0)
+                    hBox = h;
+            }
+            return hBox != nullptr;
+        }, 20000);
+        return hBox;
+    };
+
+    // The scheduler engine reads its file on its own thread once it runs.
+    ::Sleep(2000);
+
+    // No keeps everything running.
+    ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    HWND hBox = waitForQuestion();
+    ASSERT_NE(nullptr, hBox);
+    EXPECT_NE(std::string::npos, MessageBoxText(hBox).find("Do you still want to exit?"));
+    ::Sleep(700);   // let the box paint itself
+    EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "scheduler-question"));
+    ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));
+    ::Sleep(1500);
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(::IsWindow(hFrame));
+
+    // Yes stops the services and then closes the window.
+    ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    hBox = waitForQuestion();
+    ASSERT_NE(nullptr, hBox);
+    ::PostMessageA(hBox, WM_COMMAND, IDYES, 0);
+    EXPECT_EQ(0, app.Wait(kStartLimitMs));
+    // The scheduler engine wrote its file on the way.
+    EXPECT_NE(std::string::npos, ReadFileText(schedFile).find("Nightly"));
+
+    setSchedulerOn(0);
+    ::DeleteFileA(schedFile.c_str());
 }
 
 }  // namespace
