@@ -98,4 +98,6 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // The application's name, or "" before the application exists.
 const char* AfxGetAppName();
+// The module whose resources the window layer loads: the application's instance, else the module (program
+// or DLL) this layer is linked into.
 HINSTANCE AfxGetInstanceHandle();

@@ -49,7 +49,7 @@ const char* CWnd::RegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
     WNDCLASSA wc = {};
     wc.style = nClassStyle;
     wc.lpfnWndProc = StdWndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = hCursor;
     wc.hbrBackground = hbrBackground;
     wc.hIcon = hIcon;
@@ -76,7 +76,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
     t_bCreateReachedObject = false;
     HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top, hParent,
-                                  reinterpret_cast<HMENU>(nID), ::GetModuleHandleA(nullptr), lpParam);
+                                  reinterpret_cast<HMENU>(nID), AfxGetInstanceHandle(), lpParam);
     bool reached = t_pCreating != this;
     if (!reached)
         t_pCreating = pPrevious;

@@ -2,7 +2,7 @@
 
 #include "core/DownloadCategory.h"
 #include "core/ViewFilter.h"
-#include "engine/DownloadParams.h"
+#include "engine/DownloadStatus.h"
 
 namespace {
 

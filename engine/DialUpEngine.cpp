@@ -262,7 +262,7 @@ void CDialUpEngine::StartAttempt()
         return;
     }
 
-    Log(csEntry, LogDialing);
+    Log(csEntry, LogTypeDialing);
     IRasApi* pRas = GetRasApi();
     HRASCONN hConn = 0;
     DWORD rc = pRas->Dial(&params, &CDialUpEngine::RasNotify, &hConn);
@@ -376,7 +376,7 @@ void CDialUpEngine::OnDialResult(BOOL bConnected, HRASCONN hConn)
             QueryDownloader(&m_pDownloader, FALSE);
         if (m_pDownloader)
             m_pDownloader->Notify(EventConnected, 0, 0);
-        Log(LoadText(IdsDialUpConnected, "Dial-Up connection established"), LogDialUpConnected);
+        Log(LoadText(IdsDialUpConnected, "Dial-Up connection established"), LogTypeDialUpConnected);
         DropRequest();
         m_dwLastAttemptEnd = ::GetTickCount();
         return;
@@ -387,7 +387,7 @@ void CDialUpEngine::OnDialResult(BOOL bConnected, HRASCONN hConn)
     SetConnection(0);
     if (!bForRequest)
         return;   // the request was cancelled meanwhile: nothing waits for this result
-    Log(LoadText(IdsDialUpFailed, "Dial-Up connection failed"), LogDialUpFailed);
+    Log(LoadText(IdsDialUpFailed, "Dial-Up connection failed"), LogTypeDialUpFailed);
     EndFailedAttempt();
 }
 
@@ -409,7 +409,7 @@ void CDialUpEngine::DoHangUp()
             break;
         ::Sleep(100);
     }
-    Log(LoadText(IdsDialUpDisconnected, "Dial-Up connection disconnected"), LogDialUpDisconnected);
+    Log(LoadText(IdsDialUpDisconnected, "Dial-Up connection disconnected"), LogTypeDialUpDisconnected);
     SetConnection(0);
     m_nDialState = DialStateIdle;
 }

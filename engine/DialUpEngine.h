@@ -21,17 +21,10 @@
 #include "classlib/String.h"
 #include "classlib/Sync.h"
 #include "core/Engine.h"
+#include "core/LogTypes.h"
 #include "engine/IDialUpEngine.h"
 
 struct IDownloader;
-
-enum EDialUpLogType
-{
-    LogDialing = 14,
-    LogDialUpConnected = 15,
-    LogDialUpDisconnected = 16,
-    LogDialUpFailed = 17,
-};
 
 class CDialUpEngine : public CEngine, public IDialUpEngine
 {

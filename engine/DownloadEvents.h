@@ -6,6 +6,8 @@
 // thread; it must not call Advise or Unadvise from inside OnEvent on a thread that waits for the sender.
 #pragma once
 
+#include "core/LogTypes.h"
+
 #include <winsock2.h>
 #include <windows.h>
 #include <unknwn.h>
@@ -24,26 +26,6 @@ enum EDownloadEvent
     EventSuperStatusChanged = 0x80003,   // arg1 IDownloadItem*, arg2 new super status
     EventRelocationProgress = 0x80004,   // arg1 IDownloadItem*, arg2 0
     EventPriorityChanged = 0x8000A,      // arg1 IDownloadItem*, arg2 0
-};
-
-// Log entry types used by the download engine (the log page names and colours them).
-enum EDownloadLogType
-{
-    LogSent = 1,
-    LogReceived = 2,
-    LogLookingForSite = 3,
-    LogSiteFound = 4,
-    LogSiteNotFound = 5,
-    LogConnecting = 6,
-    LogConnected = 7,
-    LogConnectionClosed = 8,
-    LogDownloadDeleted = 10,
-    LogDownloadPaused = 11,
-    LogDownloadResumed = 12,
-    LogDownloadCompleted = 13,
-    LogListLoaded = 18,
-    LogListSaved = 19,
-    LogTimeout = 20,
 };
 
 // {14E72664-A302-4EB2-96F3-420F25FBEA54}

@@ -413,14 +413,14 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
     case RequestPause:
         if (CanPause()) {
             SetStatus(StatusPaused);
-            LogWithURL(LogDownloadPaused);
+            LogWithURL(LogTypeDownloadPaused);
         }
         break;
     case RequestResume:
         if (IsPaused()) {
             SetStatus(StatusWaiting);
             m_bPromptCancelled = 0;
-            LogWithURL(LogDownloadResumed);
+            LogWithURL(LogTypeDownloadResumed);
         }
         break;
     case RequestStart:
@@ -432,7 +432,7 @@ void CDownloadItem::ExecuteRequest(CDownloadRequest* request)
         break;
     case RequestDelete:
         {
-            LogWithURL(LogDownloadDeleted);
+            LogWithURL(LogTypeDownloadDeleted);
             if (m_dwStatus == StatusMoving)
                 CancelRelocation();
             Stop();
@@ -532,7 +532,7 @@ void CDownloadItem::ResolveAddress()
         m_csResolving = host;
         m_iAddressState = 1;
         SetStatus(StatusLookingForSite);
-        LogEntry(host, LogLookingForSite);
+        LogEntry(host, LogTypeLookingForSite);
         if (!ResolveHostAsync(m_address, host, &m_resolveFace)) {
             m_iAddressState = 0;
             SetStatus(StatusSiteNotFound);
@@ -559,13 +559,13 @@ void CDownloadItem::ApplyHostResolved(CDownloadRequest* request)
     CString text = request->m_csPath;
     if (request->m_dwValue) {
         text.AppendFormat(" (%s)", (const char*)FormatSockAddr(&request->m_address, FALSE));
-        LogEntry(text, LogSiteFound);
+        LogEntry(text, LogTypeSiteFound);
         m_address.sin_addr = request->m_address.sin_addr;
         m_iAddressState = 2;
         if (!IsPaused())
             SetStatus(StatusWaiting);
     } else {
-        LogEntry(text, LogSiteNotFound);
+        LogEntry(text, LogTypeSiteNotFound);
         m_iAddressState = 0;
         if (!IsPaused())
             SetStatus(StatusSiteNotFound);

@@ -343,7 +343,7 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
     }
     CompactRanges();
     if (IsFinished())
-        LogWithURL(LogDownloadCompleted);
+        LogWithURL(LogTypeDownloadCompleted);
     Notify(EventRelocationProgress, (DWORD_PTR)static_cast<IDownloadItem*>(this), 0);
     if (pastEnd) {
         if (m_iWebPage && !IsFinished())

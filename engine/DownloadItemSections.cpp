@@ -3,6 +3,7 @@
 
 #include "core/ProxyInfo.h"
 #include "core/TrafficMode.h"
+#include "engine/FtpTransfer.h"
 #include "engine/HttpTransfer.h"
 #include "engine/ISocketEngine.h"
 #include "engine/ITransferConnection.h"
@@ -161,16 +162,13 @@ ITransferConnection* CDownloadItem::CreateConnection(DWORD start, DWORD end)
     CFTPProxyInfo ftp = GetFTP_ProxyInfo();
     int scheme = m_params.m_iScheme;
     bool useHttp = scheme == SchemeHttp || (scheme == SchemeFtp && http.IsValid() && ftp.m_eMode == FTPProxyViaHTTP);
-    if (!useHttp) {
-        if (scheme == SchemeFtp) {
-            CString text = "FTP downloads are not available in this build: ";
-            text += CDownloadParams::HidePassword(GetOriginalURL());
-            LogEntry(text, LogConnectionClosed);
-        }
+    ITransferConnection* connection = nullptr;
+    if (useHttp)
+        connection = CreateHttpTransfer(this, start, end);
+    else if (scheme == SchemeFtp)
+        connection = CreateFtpTransfer(this, start, end);
+    else
         SetStatus(StatusFailed);
-        return nullptr;
-    }
-    ITransferConnection* connection = CreateHttpTransfer(this, start, end);
     if (!connection)
         return nullptr;
     if (connection->GetState() == TransferNew) {

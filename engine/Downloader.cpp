@@ -351,7 +351,7 @@ void CDownloader::OnStop()
     ShutdownList(list);
     CString path = GetListPath();
     if (list->Save(path))
-        LogText(path, LogListSaved);
+        LogText(path, LogTypeListSaved);
     {
         CSingleLock lock(&m_listLock, TRUE);
         m_pList = nullptr;

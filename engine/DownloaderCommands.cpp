@@ -143,7 +143,7 @@ void CDownloader::SetAsideUnreadable(const CString& path)
         if (::MoveFileA(path, target)) {
             CString text;
             text.Format("%s could not be read and was kept as %s", (const char*)path, (const char*)target);
-            LogText(text, LogListLoaded);
+            LogText(text, LogTypeListLoaded);
             return;
         }
         if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
@@ -175,7 +175,7 @@ void CDownloader::ExecuteLoadList(char* pathText)
             delete old;
         }
         Schedule();
-        LogText(path, LogListLoaded);
+        LogText(path, LogTypeListLoaded);
     } else {
         fresh->Discard();
         delete fresh;
@@ -204,7 +204,7 @@ void CDownloader::ExecuteSaveList(char* pathText, DWORD release)
     if (!list)
         return;
     if (!path.IsEmpty() && list->Save(path))
-        LogText(path, LogListSaved);
+        LogText(path, LogTypeListSaved);
     if (release) {
         {
             CSingleLock lock(&m_listLock, TRUE);

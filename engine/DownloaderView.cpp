@@ -6,7 +6,6 @@
 #include "core/ViewFilter.h"
 #include "engine/IDownloadsView.h"
 
-#if __has_include("classlib/WinApp.h")
 #include "classlib/WinApp.h"
 #include "classlib/Wnd.h"
 
@@ -15,13 +14,6 @@ HWND GetApplicationMainWindow()
     CWnd* main = AfxGetMainWnd();
     return main ? main->GetSafeHwnd() : nullptr;
 }
-#else
-// The window layer is not part of this build: there is no main window to tell.
-HWND GetApplicationMainWindow()
-{
-    return nullptr;
-}
-#endif
 
 void CDownloader::TrySendRows()
 {

@@ -89,7 +89,7 @@ void CHttpTransfer::SendRequest()
         MarkClosed();
         return;
     }
-    Log(request.Format(TRUE), LogSent);
+    Log(request.Format(TRUE), LogTypeSent);
     m_iState = TransferRequestSent;
 }
 
@@ -118,7 +118,7 @@ BOOL STDMETHODCALLTYPE CHttpTransfer::OnData(IEngineSocket* socket, const char* 
     default:
         // No status line, or no end of the header within the bound.
         m_bReplyPending = FALSE;
-        Log(m_collector.GetText(), LogReceived);
+        Log(m_collector.GetText(), LogTypeReceived);
         Fail(StatusFailed);
         return TRUE;
     }
@@ -134,7 +134,7 @@ BOOL STDMETHODCALLTYPE CHttpTransfer::OnError(IEngineSocket* socket, int code)
 
 void CHttpTransfer::HandleReply(const CHttpResponse& reply, const char* body, int bodyLength)
 {
-    Log(reply.m_csText, LogReceived);
+    Log(reply.m_csText, LogTypeReceived);
     if (!reply.m_bParsed)
     {
         Fail(StatusFailed);

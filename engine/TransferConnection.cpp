@@ -125,7 +125,7 @@ BOOL CTransferConnection::Connect(const sockaddr_in& address, BOOL limited)
     engine->Release();
     if (!ok || !socket)
         return FALSE;
-    Log(FormatNetAddress(address, TRUE), LogConnecting);
+    Log(FormatNetAddress(address, TRUE), LogTypeConnecting);
     ok = KeepSocket(socket);
     socket->Release();
     return ok;
@@ -208,7 +208,7 @@ void STDMETHODCALLTYPE CTransferConnection::CheckTimeout()
             continue;
         MarkClosed();
         m_pItem->SetStatus(StatusTimeout);
-        Log(CDownloadParams::HidePassword(m_pItem->GetOriginalURL()), LogTimeout);
+        Log(CDownloadParams::HidePassword(m_pItem->GetOriginalURL()), LogTypeTimeout);
         return;
     }
 }
@@ -229,7 +229,7 @@ void STDMETHODCALLTYPE CTransferConnection::Close()
             socket->Detach();
             socket->Release();
         }
-        Log(" ", LogConnectionClosed);
+        Log(" ", LogTypeConnectionClosed);
         if (m_pDownloader)
             m_pDownloader->RemoveConnection();
         m_bCounted = FALSE;
@@ -253,7 +253,7 @@ BOOL STDMETHODCALLTYPE CTransferConnection::OnConnect(IEngineSocket* socket, BOO
     {
         sockaddr_in peer;
         socket->GetPeerAddress(&peer);
-        Log(FormatNetAddress(peer, TRUE), LogConnected);
+        Log(FormatNetAddress(peer, TRUE), LogTypeConnected);
     }
     else
     {

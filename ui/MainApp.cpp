@@ -6,6 +6,7 @@
 #include "core/RegistryRoot.h"
 #include "core/SettingsStore.h"
 #include "resources/resource.h"
+#include "search/SearchEngineInfo.h"
 #include "setup/SetupEntry.h"
 #include "ui/InstanceMutex.h"
 #include "ui/MainApp.h"
@@ -37,6 +38,7 @@ BOOL CMainApp::InitInstance()
     WSADATA wsa;
     if (::WSAStartup(MAKEWORD(2, 0), &wsa) != 0)
         return FALSE;
+    RegisterSettingsSection(SerializeSearchEngines);
     LoadSettings();
     m_bSocketsStarted = true;
 

@@ -13,7 +13,9 @@
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "ftpbrowser/FTPEngine.h"
 #include "scheduler/SchedulerEngine.h"
+#include "search/SearchEngine.h"
 #include "ui/MainFrame.h"
 
 namespace {
@@ -58,6 +60,6 @@ void CMainFrame::StartEngines()
     CWinThread* pScheduler = StartSchedulerEngine();
     RegisterEngine(m_pRegistry, SID_SchedulerEngine,
                    pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);
-    // The FTP engine (SID_FTPEngine) and the search engine (SID_SearchEngine) follow here, in that order,
-    // as they join the program.
+    RegisterEngine(m_pRegistry, SID_FTPEngine, StartFTPEngine());
+    RegisterEngine(m_pRegistry, SID_SearchEngine, StartSearchEngine());
 }

@@ -5,6 +5,9 @@ Users: anonymous (read only), "tester" / "secret" (full rights) and "quick", whi
 after USER (230 without PASS). Options:
   --max-cons-per-ip N   refuse further logins from one address ("421 Too many connections ...")
   --size-in-150         RETR's preliminary reply is a 150 ending with "(N bytes)", as many servers send it
+  --no-size             SIZE is not understood (502), so a client learns no size at all
+A user name of the form NAME@HOST logs in as NAME, as an FTP proxy that takes the target in the user name
+would pass it on (the host is only logged).
 """
 import argparse
 import os
@@ -12,6 +15,21 @@ import os
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+from pyftpdlib import ioloop as _ioloop
+
+_plain_del_channel = _ioloop.AsyncChat.del_channel
+
+
+def _del_channel(self, map=None):
+    # Only the channel that owns a descriptor takes it out of the poller. Without this, the active-mode
+    # connector closed after its socket went to the data handler unregisters whatever connection got the
+    # same descriptor number since: that connection is never served again.
+    if self._fileno is not None and self.ioloop.socket_map.get(self._fileno) is not self:
+        return
+    _plain_del_channel(self, map)
+
+
+_ioloop.AsyncChat.del_channel = _del_channel
 
 
 def main():
@@ -21,6 +39,7 @@ def main():
     ap.add_argument("--passive", default="0-0")
     ap.add_argument("--max-cons-per-ip", type=int, default=0)
     ap.add_argument("--size-in-150", action="store_true")
+    ap.add_argument("--no-size", action="store_true")
     args = ap.parse_args()
 
     auth = DummyAuthorizer()
@@ -29,6 +48,7 @@ def main():
     auth.add_anonymous(args.root, perm="elr")
 
     size_in_150 = args.size_in_150
+    no_size = args.no_size
 
     class Handler(FTPHandler):
         authorizer = auth
@@ -37,11 +57,20 @@ def main():
         _retr_size = None
 
         def ftp_USER(self, line):
+            if "@" in line:
+                line, _, host = line.partition("@")
+                self.log("proxy login for host %s" % host)
             if line == "quick" and not self.authenticated:
                 self.username = line
                 self.handle_auth_success(auth.get_home_dir(line), "", "Login successful.")
                 return
             return FTPHandler.ftp_USER(self, line)
+
+        def ftp_SIZE(self, path):
+            if no_size:
+                self.respond("502 Command not implemented.")
+                return
+            return FTPHandler.ftp_SIZE(self, path)
 
         def ftp_RETR(self, file):
             try:
@@ -61,10 +90,11 @@ def main():
     lo, hi = (int(x) for x in args.passive.split("-"))
     if lo and hi:
         Handler.passive_ports = range(lo, hi + 1)
-    Handler.max_cons_per_ip = args.max_cons_per_ip
+    server_max_cons_per_ip = args.max_cons_per_ip
     Handler.banner = "Tarnwick test FTP server ready."
     server = FTPServer(("127.0.0.1", args.port), Handler)
     server.max_cons = 256
+    server.max_cons_per_ip = server_max_cons_per_ip
     server.serve_forever()
 
 

@@ -149,8 +149,9 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     ASSERT_TRUE(WaitFor([&] { return pDownloader->NeedsConnection() != FALSE; }));
     EXPECT_TRUE(AutoDialTick(pDialer, pDownloader));
     ASSERT_TRUE(WaitFor([&] { return sink.Connected() == 1; })) << "the downloader hears of the connection";
-    EXPECT_EQ(sink.Logs(LogDialing), 1);
-    EXPECT_EQ(sink.Logs(LogDialUpConnected), 1);
+    // The log entry and the connection event reach the sink separately.
+    EXPECT_TRUE(WaitFor([&] { return sink.Logs(LogTypeDialUpConnected) == 1; }));
+    EXPECT_EQ(sink.Logs(LogTypeDialing), 1);
     EXPECT_EQ(ras.Dials().size(), 1u);
     EXPECT_TRUE(pDialer->IsConnected());
     EXPECT_FALSE(AutoDialTick(pDialer, pDownloader)) << "already connected";

@@ -115,7 +115,7 @@ TEST_F(DialUpEngineTest, ConnectsWithThePhoneBookLoginAndTellsTheDownloader)
     EXPECT_EQ(dials[0].phone, "555-0100");
     EXPECT_EQ(dials[0].user, "alice");
     EXPECT_EQ(dials[0].password, "pw");
-    EXPECT_TRUE(WaitUntil([&] { return m_pDownloader->CountLogs(LogDialUpConnected) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_pDownloader->CountLogs(LogTypeDialUpConnected) == 1; }));
     EXPECT_FALSE(m_pDialer->HasDialRequest());
     EXPECT_EQ(m_pDialer->GetDialState(), (int)DialStateIdle);
     EXPECT_TRUE(m_pDialer->IsConnected());
@@ -128,14 +128,14 @@ TEST_F(DialUpEngineTest, ConnectsWithThePhoneBookLoginAndTellsTheDownloader)
         if (e.event != EventLog)
             continue;
         EXPECT_EQ(e.text.find("pw"), std::string::npos) << "no password in the log";
-        if (e.type == LogDialing) {
+        if (e.type == LogTypeDialing) {
             ++dialing;
             EXPECT_EQ(e.text, "Office");
         }
-        if (e.type == LogDialUpConnected) {
+        if (e.type == LogTypeDialUpConnected) {
             EXPECT_EQ(e.text, "Dial-Up connection established");
         }
-        EXPECT_NE(e.type, (int)LogDialUpFailed);
+        EXPECT_NE(e.type, (int)LogTypeDialUpFailed);
     }
     EXPECT_EQ(dialing, 1);
 }
@@ -146,7 +146,7 @@ TEST_F(DialUpEngineTest, FailedAttemptsAreRepeatedAfterTheDelayUntilTheLimit)
         m_ras.Script(CFakeRasApi::FailsLater);
     m_ras.Script(CFakeRasApi::Connects);   // a fourth dial would connect: it must not happen
     m_pDialer->Dial(new CDialRequest(3, 1));
-    ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->CountLogs(LogDialUpFailed) == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->CountLogs(LogTypeDialUpFailed) == 3; }));
     ASSERT_TRUE(WaitUntil([&] { return !m_pDialer->HasDialRequest(); }));
     ::Sleep(1500);
 
@@ -154,7 +154,7 @@ TEST_F(DialUpEngineTest, FailedAttemptsAreRepeatedAfterTheDelayUntilTheLimit)
     ASSERT_EQ(dials.size(), 3u);
     std::vector<DWORD> failures;
     for (const auto& e : m_pDownloader->Events())
-        if (e.event == EventLog && e.type == LogDialUpFailed) {
+        if (e.event == EventLog && e.type == LogTypeDialUpFailed) {
             failures.push_back(e.tick);
             EXPECT_EQ(e.text, "Dial-Up connection failed");
         }
@@ -179,8 +179,8 @@ TEST_F(DialUpEngineTest, DialThatDoesNotStartIsGivenBackAndCounted)
     std::vector<HRASCONN> hangUps = m_ras.HangUps();
     ASSERT_EQ(hangUps.size(), 1u);
     EXPECT_EQ(hangUps[0], dials[0].handle);
-    EXPECT_EQ(m_pDownloader->CountLogs(LogDialing), 2);
-    EXPECT_EQ(m_pDownloader->CountLogs(LogDialUpFailed), 0) << "only a failure reported by the service is logged";
+    EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialing), 2);
+    EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialUpFailed), 0) << "only a failure reported by the service is logged";
     EXPECT_EQ(m_pEngine->GetAttempts(), 2);
 }
 
@@ -197,7 +197,7 @@ TEST_F(DialUpEngineTest, NoSecondDialWhileOneIsUnderWay)
     m_pDialer->HangUp(TRUE);   // dialing and no connection: nothing
     EXPECT_EQ(m_pDialer->GetDialState(), (int)DialStateDialing);
     EXPECT_TRUE(m_ras.HangUps().empty());
-    EXPECT_EQ(m_pDownloader->CountLogs(LogDialUpDisconnected), 0);
+    EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialUpDisconnected), 0);
 
     m_pDialer->CancelDial();
     ASSERT_TRUE(WaitUntil([&] { return !m_pDialer->HasDialRequest(); }));
@@ -218,7 +218,7 @@ TEST_F(DialUpEngineTest, FailureAfterTheCancelFindsNoRequestAndDoesNothing)
     ASSERT_TRUE(WaitUntil([&] { return m_pDialer->GetDialState() == DialStateIdle; }));
     ::Sleep(1300);
     EXPECT_EQ(DialCount(), 1u);
-    EXPECT_EQ(m_pDownloader->CountLogs(LogDialUpFailed), 0);
+    EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialUpFailed), 0);
     ASSERT_EQ(m_ras.HangUps().size(), 1u) << "the failed dial is still given back";
     EXPECT_EQ(m_ras.HangUps()[0], m_ras.Dials()[0].handle);
 }
@@ -236,7 +236,7 @@ TEST_F(DialUpEngineTest, HangUpWaitsForTheLineAndLogsOnce)
     EXPECT_EQ(m_ras.ConnectionCount(), 0u);
     EXPECT_FALSE(m_pDialer->IsConnected());
     EXPECT_EQ(m_pDialer->GetDialState(), (int)DialStateIdle);
-    EXPECT_EQ(m_pDownloader->CountLogs(LogDialUpDisconnected), 1);
+    EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialUpDisconnected), 1);
     ASSERT_EQ(m_ras.HangUps().size(), 1u);
     EXPECT_EQ(m_ras.HangUps()[0], m_ras.Dials()[0].handle);
 }

@@ -313,11 +313,11 @@ TEST_F(ListFileTest, DeleteRequestsAndClearingFailedDownloads)
     downloader->Advise(&recorder);
     IDownloadItem* paused1 = AddTestDownload(downloader.Get(), "http://example.invalid/p1.bin", folder, StartPaused);
     IDownloadItem* paused2 = AddTestDownload(downloader.Get(), "http://example.invalid/p2.bin", folder, StartPaused);
-    // FTP transfers are not part of this build: such a download fails with a clear status.
-    IDownloadItem* failing = AddTestDownload(downloader.Get(), "ftp://127.0.0.1:1/f.bin", folder);
+    // A server name that cannot be found: the download fails for good (no retry makes it run again).
+    IDownloadItem* failing = AddTestDownload(downloader.Get(), "ftp://host.invalid/f.bin", folder);
     ASSERT_TRUE(paused1 && paused2 && failing);
-    ASSERT_TRUE(WaitUntil([&] { return failing->HasError() != FALSE; }, 10000));
-    EXPECT_EQ((DWORD)StatusFailed, failing->GetStatus());
+    ASSERT_TRUE(WaitUntil([&] { return failing->HasError() != FALSE; }, 20000));
+    EXPECT_EQ((DWORD)StatusSiteNotFound, failing->GetStatus());
 
     IEngine* engine = nullptr;
     ASSERT_EQ(S_OK, downloader->QueryInterface(IID_IEngine, (void**)&engine));

@@ -93,9 +93,9 @@ TEST_F(HttpTransferTest, FileInSectionsIsWrittenByteForByte)
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsPatternFile(LocalPath(), size));
     // The probe asks for no range; the sections do.
-    EXPECT_TRUE(Logged("GET /sections.bin HTTP/1.0", LogSent));
-    EXPECT_TRUE(Logged("Range: bytes=", LogSent));
-    EXPECT_TRUE(Logged("206 Partial Content", LogReceived));
+    EXPECT_TRUE(Logged("GET /sections.bin HTTP/1.0", LogTypeSent));
+    EXPECT_TRUE(Logged("Range: bytes=", LogTypeSent));
+    EXPECT_TRUE(Logged("206 Partial Content", LogTypeReceived));
 }
 
 TEST_F(HttpTransferTest, BasicLoginIsSentAndNeverLogged)
@@ -106,7 +106,7 @@ TEST_F(HttpTransferTest, BasicLoginIsSentAndNeverLogged)
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsPatternFile(LocalPath(), 200000));
-    EXPECT_TRUE(Logged("Authorization: Basic", LogSent));
+    EXPECT_TRUE(Logged("Authorization: Basic", LogTypeSent));
     std::lock_guard<std::mutex> lock(m_events.m_lock);
     for (auto& entry : m_events.m_log)
     {
@@ -183,7 +183,7 @@ TEST_F(HttpTransferTest, StalledConnectionsTimeOutAndAreResumed)
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 400000));
-    EXPECT_TRUE(Logged("", LogTimeout));
+    EXPECT_TRUE(Logged("", LogTypeTimeout));
 }
 
 TEST_F(HttpTransferTest, BusyServerLowersTheConnectionLimit)
@@ -192,7 +192,7 @@ TEST_F(HttpTransferTest, BusyServerLowersTheConnectionLimit)
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 2000000));
-    EXPECT_TRUE(Logged("503", LogReceived));
+    EXPECT_TRUE(Logged("503", LogTypeReceived));
     EXPECT_GE(item->GetConnectionLimit(), 1);
 }
 
@@ -248,12 +248,20 @@ TEST_F(HttpTransferTest, UnknownSizeCutShortIsNeverFinished)
     m_item = AddTestDownload(m_downloader->Get(), FaultUrl("/data/300000?type=text/html&close=50000"), m_folder);
     ASSERT_TRUE(m_item);
     IDownloadItem* item = m_item;
-    EXPECT_TRUE(WaitUntil([this] { return Logged("Content-Length: 300000", LogReceived); }, 20000));
+    EXPECT_TRUE(WaitUntil([this] { return Logged("Content-Length: 300000", LogTypeReceived); }, 20000));
     Sleep(3000);
     EXPECT_FALSE(item->IsFinished());
     EXPECT_EQ(0, m_events.CountStatus(item, StatusFinished));
-    item->Pause();
-    EXPECT_TRUE(WaitUntil([item] { return item->IsPaused() != FALSE; }, 10000));
+    // A pause that arrives while the download waits to retry after an abort is refused (that status
+    // cannot be paused), so ask again until one lands in a state that can.
+    DWORD lastAsk = 0;
+    EXPECT_TRUE(WaitUntil([item, &lastAsk] {
+        if (GetTickCount() - lastAsk > 500) {
+            item->Pause();
+            lastAsk = GetTickCount();
+        }
+        return item->IsPaused() != FALSE;
+    }, 20000));
 }
 
 TEST_F(HttpTransferTest, DispositionNamesTheFile)
@@ -299,9 +307,9 @@ TEST_F(HttpTransferTest, ProxyGetsTheWholeAddress)
     ASSERT_TRUE(item);
     EXPECT_EQ(StatusFinished, item->GetStatus());
     EXPECT_TRUE(IsFaultPatternFile(LocalPath(), 6000));
-    EXPECT_TRUE(Logged("HEAD http://files.invalid:8080/data/6000 HTTP/1.0", LogSent));
-    EXPECT_TRUE(Logged("GET http://files.invalid:8080/data/6000 HTTP/1.0", LogSent));
-    EXPECT_TRUE(Logged("Host: files.invalid:8080", LogSent));
+    EXPECT_TRUE(Logged("HEAD http://files.invalid:8080/data/6000 HTTP/1.0", LogTypeSent));
+    EXPECT_TRUE(Logged("GET http://files.invalid:8080/data/6000 HTTP/1.0", LogTypeSent));
+    EXPECT_TRUE(Logged("Host: files.invalid:8080", LogTypeSent));
 }
 
 TEST_F(HttpTransferTest, RedirectToAnotherServerDropsTheLogin)
@@ -317,7 +325,7 @@ TEST_F(HttpTransferTest, RedirectToAnotherServerDropsTheLogin)
     int toFirst = 0, toSecond = 0;
     for (auto& entry : m_events.m_log)
     {
-        if (entry.second != LogSent)
+        if (entry.second != LogTypeSent)
             continue;
         bool login = entry.first.find("Authorization") != std::string::npos;
         if (entry.first.find("Host: 127.0.0.1") != std::string::npos)
@@ -354,7 +362,7 @@ TEST_F(HttpTransferTest, RedirectWithoutLocationEndsAfterTheRetries)
     std::lock_guard<std::mutex> lock(m_events.m_lock);
     int sent = 0;
     for (auto& entry : m_events.m_log)
-        if (entry.second == LogSent)
+        if (entry.second == LogTypeSent)
             sent++;
     EXPECT_LE(sent, 25);
 }
@@ -397,7 +405,7 @@ TEST_F(HttpTransferTest, WholeFileFlagFetchesInOneRequest)
     int sent = 0;
     for (auto& entry : m_events.m_log)
     {
-        if (entry.second != LogSent)
+        if (entry.second != LogTypeSent)
             continue;
         sent++;
         EXPECT_EQ(std::string::npos, entry.first.find("Range:")) << entry.first;

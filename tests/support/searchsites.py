@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+# An HTTP proxy for the search tests that serves fixture pages in place of the web. It answers absolute
+# request lines ("GET http://host[:port]/path?query HTTP/1.0") from ROOT/<host>/<key>, where key is the path
+# and query with every character outside [A-Za-z0-9.-] turned into "_" ("/" alone gives "_"). A file
+# <key>.redirect holds a Location for a 302 answer; a missing file gets 404. Every request is appended to
+# LOG as "host key" lines. Prints the port on stdout once it listens.
+import http.server
+import os
+import re
+import socketserver
+import sys
+import threading
+import urllib.parse
+
+root, log_path = sys.argv[1], sys.argv[2]
+log_lock = threading.Lock()
+
+
+def key_of(path_and_query):
+    return re.sub(r'[^A-Za-z0-9.\-]', '_', path_and_query) or '_'
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.0'
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def answer(self, body_wanted):
+        target = urllib.parse.urlsplit(self.path)
+        host = (target.hostname or '').lower()
+        path = target.path or '/'
+        if target.query:
+            path += '?' + target.query
+        key = key_of(path)
+        with log_lock, open(log_path, 'a') as log:
+            log.write('%s %s\n' % (host, key))
+        base = os.path.join(root, host, key)
+        if os.path.isfile(base + '.redirect'):
+            with open(base + '.redirect') as f:
+                location = f.read().strip()
+            self.send_response(302)
+            self.send_header('Location', location)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        if not host or not os.path.isfile(base):
+            body = b'<html><body>Not here</body></html>'
+            self.send_response(404)
+            self.send_header('Content-Type', 'text/html')
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            if body_wanted:
+                self.wfile.write(body)
+            return
+        with open(base, 'rb') as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        if body_wanted:
+            self.wfile.write(body)
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+server = Server(('127.0.0.1', 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
