@@ -81,7 +81,7 @@ TEST_F(PerformDownloadReal, ResumesTheListedDownloadsAndEndsWhenTheyAreDone) {
   int id = AddScheduled("sched-one.bin", 300000, &item);
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() != FALSE; }));
-  EXPECT_EQ(item->GetSuperStatus(), 0x103001Bu);
+  EXPECT_EQ(item->GetSuperStatus(), StatusScheduled);
 
   CPerformDownloadStep step;
   CDWordArray ids;
@@ -108,13 +108,13 @@ TEST_F(PerformDownloadReal, ResetTakesTheScheduledStatusOff) {
   IDownloadItem* item = nullptr;
   int id = AddScheduled("sched-two.bin", 1000, &item);
   ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == 0x103001Bu; }));
+  ASSERT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == StatusScheduled; }));
   CPerformDownloadStep step;
   CDWordArray ids;
   ids.Add(static_cast<DWORD>(id));
   step.SetDownloadIDs(ids);
   step.Reset();
-  EXPECT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == 0x30000u; }));
+  EXPECT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == StatusNone; }));
   EXPECT_TRUE(step.GetDownloadIDs()->IsEmpty());
   EXPECT_TRUE(item->IsPaused()) << "reset does not start it";
   item->Release();
