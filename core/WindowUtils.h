@@ -33,3 +33,10 @@ struct CWndPos
 // Posts WM_SIZE (SIZE_RESTORED) with the window's current client width and height, so that it lays itself
 // out again; nothing when hWnd is not a window.
 void ForceRelayout(HWND hWnd);
+
+// The detached main window (user-interface thread only). Top-level modeless windows that must not be owned by
+// the main window are created between DetachMainWnd and ReattachMainWnd; meanwhile the application reports
+// no main window. Detaching twice keeps the first pointer; reattaching without a detach does nothing.
+void DetachMainWnd();
+void ReattachMainWnd();
+bool IsMainWndDetached();

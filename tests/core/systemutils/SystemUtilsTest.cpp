@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
 #include "core/FileVersionInfo.h"
 #include "core/SystemUtils.h"
 #include "core/WindowUtils.h"
@@ -164,4 +166,23 @@ TEST(TextResource, WholeResourceOrEmpty)
 TEST(Keys, NothingPressedInATest)
 {
     EXPECT_FALSE(IsKeyPressed(VK_F11));
+}
+
+TEST(DetachedMainWindow, AppReportsNoMainWindowUntilReattached)
+{
+    CWinApp app;
+    CWnd frame;
+    app.m_pMainWnd = &frame;
+    EXPECT_FALSE(IsMainWndDetached());
+    ReattachMainWnd();  // nothing to put back
+    EXPECT_EQ(AfxGetMainWnd(), &frame);
+
+    DetachMainWnd();
+    EXPECT_TRUE(IsMainWndDetached());
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    DetachMainWnd();  // a second detach keeps the first pointer
+    ReattachMainWnd();
+    EXPECT_FALSE(IsMainWndDetached());
+    EXPECT_EQ(AfxGetMainWnd(), &frame);
+    app.m_pMainWnd = nullptr;
 }
