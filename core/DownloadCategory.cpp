@@ -152,10 +152,7 @@ void LoadCategories() {
   CRegistryKey key;
   if (!OpenRegistryRoot(key, TRUE, "Categories")) return;
   CSettingsLock lock;
-  for (DWORD i = 0;; ++i) {
-    char name[260];
-    DWORD len = sizeof(name);
-    if (RegEnumKeyExA(key, i, name, &len, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+  for (const CString& name : GetSubKeyNames(key)) {
     CDownloadCategory category;
     if (category.Load(key, name)) SetCategory(category.m_iNum, category);
   }

@@ -7,7 +7,20 @@
 
 #include "classlib/Collections.h"
 
+// How each array disposes of an element it owns (never called with a null element).
 template <typename T>
+struct CDeleteElement
+{
+    static void Dispose(T* p) { delete p; }
+};
+
+template <typename T>
+struct CReleaseElement
+{
+    static void Dispose(T* p) { p->Release(); }
+};
+
+template <typename T, typename Disposal>
 class COwningArrayBase
 {
 public:
@@ -44,83 +57,55 @@ public:
         return p;
     }
 
-    typename std::vector<T*>::const_iterator begin() const { return m_items.begin(); }
-    typename std::vector<T*>::const_iterator end() const { return m_items.end(); }
-
-protected:
-    ~COwningArrayBase() {}
-    CArray<T*> m_items;
-    bool m_bOwner;
-};
-
-template <typename T>
-class COwningPtrArray : public COwningArrayBase<T>
-{
-public:
-    explicit COwningPtrArray(bool bOwner = true) : COwningArrayBase<T>(bOwner) {}
-    ~COwningPtrArray() { RemoveAll(); }
 
     void SetAt(int i, T* p)
     {
-        T* pOld = this->m_items.GetAt(i);
-        this->m_items.SetAt(i, p);
-        if (this->m_bOwner && pOld != p)
-            delete pOld;
+        T* pOld = m_items.GetAt(i);
+        m_items.SetAt(i, p);
+        if (m_bOwner && pOld != nullptr && pOld != p)
+            Disposal::Dispose(pOld);
     }
     void RemoveAt(int i, int nCount = 1)
     {
         for (int k = 0; k < nCount; ++k)
         {
-            T* p = this->m_items.GetAt(i);
-            this->m_items.RemoveAt(i);
-            if (this->m_bOwner)
-                delete p;
+            T* p = m_items.GetAt(i);
+            m_items.RemoveAt(i);
+            if (m_bOwner && p != nullptr)
+                Disposal::Dispose(p);
         }
     }
     void RemoveAll()
     {
         // Emptied first, so an element's destructor never sees itself still listed.
         CArray<T*> items;
-        items.Copy(this->m_items);
-        this->m_items.RemoveAll();
-        if (this->m_bOwner)
+        items.Copy(m_items);
+        m_items.RemoveAll();
+        if (m_bOwner)
             for (T* p : items)
-                delete p;
+                if (p != nullptr)
+                    Disposal::Dispose(p);
     }
+
+    typename std::vector<T*>::const_iterator begin() const { return m_items.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return m_items.end(); }
+
+protected:
+    ~COwningArrayBase() { RemoveAll(); }
+    CArray<T*> m_items;
+    bool m_bOwner;
 };
 
 template <typename T>
-class CInterfaceArray : public COwningArrayBase<T>
+class COwningPtrArray : public COwningArrayBase<T, CDeleteElement<T>>
 {
 public:
-    explicit CInterfaceArray(bool bOwner = true) : COwningArrayBase<T>(bOwner) {}
-    ~CInterfaceArray() { RemoveAll(); }
+    explicit COwningPtrArray(bool bOwner = true) : COwningArrayBase<T, CDeleteElement<T>>(bOwner) {}
+};
 
-    void SetAt(int i, T* p)
-    {
-        T* pOld = this->m_items.GetAt(i);
-        this->m_items.SetAt(i, p);
-        if (this->m_bOwner && pOld != nullptr && pOld != p)
-            pOld->Release();
-    }
-    void RemoveAt(int i, int nCount = 1)
-    {
-        for (int k = 0; k < nCount; ++k)
-        {
-            T* p = this->m_items.GetAt(i);
-            this->m_items.RemoveAt(i);
-            if (this->m_bOwner && p != nullptr)
-                p->Release();
-        }
-    }
-    void RemoveAll()
-    {
-        CArray<T*> items;
-        items.Copy(this->m_items);
-        this->m_items.RemoveAll();
-        if (this->m_bOwner)
-            for (T* p : items)
-                if (p != nullptr)
-                    p->Release();
-    }
+template <typename T>
+class CInterfaceArray : public COwningArrayBase<T, CReleaseElement<T>>
+{
+public:
+    explicit CInterfaceArray(bool bOwner = true) : COwningArrayBase<T, CReleaseElement<T>>(bOwner) {}
 };

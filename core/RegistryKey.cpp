@@ -170,3 +170,15 @@ BOOL CRegistryKey::DeleteValue(LPCSTR pszName) const {
   if (m_hKey == NULL || pszName == NULL) return FALSE;
   return RegDeleteValueA(m_hKey, pszName) == ERROR_SUCCESS;
 }
+
+std::vector<CString> GetSubKeyNames(HKEY hKey) {
+  std::vector<CString> names;
+  if (hKey == NULL) return names;
+  for (DWORD i = 0;; ++i) {
+    char name[260];
+    DWORD len = sizeof(name);
+    if (RegEnumKeyExA(hKey, i, name, &len, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+    names.push_back(CString(name, static_cast<int>(len)));
+  }
+  return names;
+}

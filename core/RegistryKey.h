@@ -68,3 +68,7 @@ private:
 
   HKEY m_hKey;
 };
+
+// The names of the key's direct subkeys, in the registry's order (names longer than 259 characters are not
+// listed, and end the list). Empty for a null key.
+std::vector<CString> GetSubKeyNames(HKEY hKey);

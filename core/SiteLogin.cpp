@@ -79,10 +79,7 @@ void LoadSites(HKEY hRoot) {
   CRegistryKey key;
   if (!key.Open(hRoot, "SiteMgr")) return;
   CSettingsLock lock;
-  for (DWORD i = 0;; ++i) {
-    char name[260];
-    DWORD len = sizeof(name);
-    if (RegEnumKeyExA(key, i, name, &len, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+  for (const CString& name : GetSubKeyNames(key)) {
     CSiteLogin site;
     if (site.Load(key, name)) List().push_back(site);
   }

@@ -5,6 +5,19 @@
 
 #include "classlib/UrlParse.h"
 
+namespace {
+
+// Splits pszUrl into its service type, server and object; FALSE when it is null or no URL.
+BOOL SplitUrl(const char* pszUrl, DWORD& dwType, CString& strServer, CString& strObject)
+{
+    if (pszUrl == nullptr)
+        return FALSE;
+    INTERNET_PORT nPort;
+    return AfxParseURL(pszUrl, dwType, strServer, strObject, nPort);
+}
+
+} // namespace
+
 CString FormatSockAddr(const sockaddr_in* pAddr, BOOL bWithPort)
 {
     CString s;
@@ -19,35 +32,26 @@ CString FormatSockAddr(const sockaddr_in* pAddr, BOOL bWithPort)
 
 CString GetUrlServer(const char* pszUrl)
 {
-    if (pszUrl == nullptr)
-        return CString();
     DWORD dwType;
     CString strServer, strObject;
-    INTERNET_PORT nPort;
-    AfxParseURL(pszUrl, dwType, strServer, strObject, nPort);
+    SplitUrl(pszUrl, dwType, strServer, strObject);
     return strServer;
 }
 
 CString GetValidUrlServer(const char* pszUrl)
 {
-    if (pszUrl == nullptr)
-        return CString();
     DWORD dwType;
     CString strServer, strObject;
-    INTERNET_PORT nPort;
-    if (!AfxParseURL(pszUrl, dwType, strServer, strObject, nPort) || dwType == AFX_INET_SERVICE_UNK)
+    if (!SplitUrl(pszUrl, dwType, strServer, strObject) || dwType == AFX_INET_SERVICE_UNK)
         return CString();
     return strServer;
 }
 
 CString GetUrlFolder(const char* pszUrl)
 {
-    if (pszUrl == nullptr)
-        return CString();
     DWORD dwType;
     CString strServer, strObject;
-    INTERNET_PORT nPort;
-    AfxParseURL(pszUrl, dwType, strServer, strObject, nPort);
+    SplitUrl(pszUrl, dwType, strServer, strObject);
     int nSlash = strObject.ReverseFind('/');
     int nDot = strObject.ReverseFind('.');
     if (nSlash < 0 && nDot >= 0)
@@ -59,12 +63,9 @@ CString GetUrlFolder(const char* pszUrl)
 
 bool IsHttpOrFtpUrl(const char* pszText)
 {
-    if (pszText == nullptr)
-        return false;
     DWORD dwType;
     CString strServer, strObject;
-    INTERNET_PORT nPort;
-    if (!AfxParseURL(pszText, dwType, strServer, strObject, nPort))
+    if (!SplitUrl(pszText, dwType, strServer, strObject))
         return false;
     if (dwType != AFX_INET_SERVICE_HTTP && dwType != AFX_INET_SERVICE_FTP)
         return false;

@@ -87,10 +87,7 @@ void CViewFilterArray::Copy(const CViewFilterArray& source) {
 
 void CViewFilterArray::Load(HKEY hFilters) {
   if (hFilters == NULL) return;
-  for (DWORD i = 0;; ++i) {
-    char name[260];
-    DWORD len = sizeof(name);
-    if (RegEnumKeyExA(hFilters, i, name, &len, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+  for (const CString& name : GetSubKeyNames(hFilters)) {
     CViewFilter* filter = new CViewFilter;
     if (filter->Load(hFilters, name))
       Add(filter);

@@ -2,6 +2,7 @@
 
 #include "core/ServiceRegistry.h"
 #include "core/ServiceIds.h"
+#include "engine/DownloadStatus.h"
 #include "engine/IDownloadItem.h"
 
 CRelocationJob::CRelocationJob(const char* pszSource, const char* pszDestination, IDownloadItem* pItem)
@@ -9,7 +10,7 @@ CRelocationJob::CRelocationJob(const char* pszSource, const char* pszDestination
       m_csDestination(pszDestination ? pszDestination : ""),
       m_pItem(pItem),
       m_dwState(StateNotStarted),
-      m_dwSavedStatus(0x30000),
+      m_dwSavedStatus(StatusNone),
       m_hSource(INVALID_HANDLE_VALUE),
       m_hDestination(INVALID_HANDLE_VALUE),
       m_dwTotal(0),

@@ -7,11 +7,12 @@
 #include "core/ServiceIds.h"
 #include "core/settings/SettingsFixture.h"
 #include "engine/IDownloader.h"
+#include "support/IdleDownloader.h"
 
 namespace {
 
 // Stands in for the downloader service: records the calls that the settings make.
-class CRecordingDownloader : public IEngine, public IDownloader {
+class CRecordingDownloader : public IEngine, public CIdleDownloader {
 public:
   int schedules = 0;
   std::vector<std::pair<int, DWORD_PTR>> events;
@@ -35,31 +36,8 @@ public:
   BOOL STDMETHODCALLTYPE AddHandle(HANDLE, DWORD) override { return TRUE; }
   void STDMETHODCALLTYPE RemoveHandle(HANDLE, BOOL) override {}
 
-  int GetCount() override { return 0; }
-  int GetFinishedCount() override { return 0; }
-  int GetActiveCount() override { return 0; }
-  int GetPausedCount() override { return 0; }
-  int GetFailedCount() override { return 0; }
-  int GetConnectionCount() override { return 0; }
   void Schedule() override { ++schedules; }
   void Notify(int event, DWORD_PTR arg1, DWORD_PTR) override { events.push_back({event, arg1}); }
-  void LoadList(LPCSTR) override {}
-  void SaveList(LPCSTR) override {}
-  BOOL Advise(IDownloadEvents*) override { return FALSE; }
-  BOOL Unadvise(IDownloadEvents*) override { return FALSE; }
-  BOOL NeedsConnection() override { return FALSE; }
-  void ExportURLs(LPCSTR) override {}
-  void ImportURLs(LPCSTR) override {}
-  void AddConnection() override {}
-  void RemoveConnection() override {}
-  BOOL GetAt(int, IDownloadItem**) override { return FALSE; }
-  void AddDownload(CDownloadParams*, int*, IDownloadItem**) override {}
-  BOOL AddURL(LPCSTR, BOOL) override { return FALSE; }
-  BOOL FindByID(int, IDownloadItem**) override { return FALSE; }
-  void RefreshView() override {}
-  int GetFreeID() override { return 0; }
-  CString GetListPath() override { return CString(); }
-  BOOL HasList() override { return TRUE; }
 };
 
 class DownloaderEffectsTest : public SettingsTest {

@@ -5,8 +5,6 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,19 +20,9 @@
 #include "engine/DownloadParams.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "support/EngineTestSupport.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 15000)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms)
-            return false;
-        ::Sleep(20);
-    }
-    return true;
-}
 
 class CEventSink : public IDownloadEvents
 {
@@ -98,25 +86,16 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     IServiceRegistry* pRegistry = nullptr;
     ASSERT_TRUE(GetServiceRegistry(&pRegistry));
     // The socket engine stays registered until the process ends, as in the program.
-    IEngine* pSockets = nullptr;
-    if (!pRegistry->GetService(SID_SocketEngine, &pSockets)) {
-        WSADATA wsa;
-        ::WSAStartup(MAKEWORD(2, 0), &wsa);
-        SetTrafficModePresets();
-        pSockets = StartSocketEngine();
-        ASSERT_NE(pSockets, nullptr);
-        ASSERT_TRUE(pRegistry->RegisterService(SID_SocketEngine, pSockets));
-    }
+    ASSERT_TRUE(EnsureSocketEngine());
 
-    const char* work = std::getenv("TW_TEST_WORK_WIN");
-    std::string folder = std::string(work ? work : ".") + "\\autodial";
+    std::string folder = Env("TW_TEST_WORK_WIN") + "\\autodial";
     ::CreateDirectoryA(folder.c_str(), nullptr);
     IEngine* pDownloaderEngine = StartDownloaderWithList((folder + "\\list.twl").c_str());
     ASSERT_NE(pDownloaderEngine, nullptr);
     ASSERT_TRUE(pRegistry->RegisterService(SID_Downloader, pDownloaderEngine));
     IDownloader* pDownloader = nullptr;
     ASSERT_EQ(pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&pDownloader), S_OK);
-    ASSERT_TRUE(WaitFor([&] { return pDownloader->HasList() != FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return pDownloader->HasList() != FALSE; }));
     CEventSink sink;
     ASSERT_TRUE(pDownloader->Advise(&sink));
 
@@ -139,18 +118,18 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     IDownloadItem* pItem = nullptr;
     pDownloader->AddDownload(pParams, &id, &pItem);
     ASSERT_NE(pItem, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return pItem->IsPaused() != FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return pItem->IsPaused() != FALSE; }));
     pDownloader->Schedule();
     ::Sleep(300);
     EXPECT_FALSE(pDownloader->NeedsConnection());
     EXPECT_FALSE(AutoDialTick(pDialer, pDownloader)) << "a paused download needs no line";
 
     pItem->Resume();
-    ASSERT_TRUE(WaitFor([&] { return pDownloader->NeedsConnection() != FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return pDownloader->NeedsConnection() != FALSE; }));
     EXPECT_TRUE(AutoDialTick(pDialer, pDownloader));
-    ASSERT_TRUE(WaitFor([&] { return sink.Connected() == 1; })) << "the downloader hears of the connection";
+    ASSERT_TRUE(WaitUntil([&] { return sink.Connected() == 1; })) << "the downloader hears of the connection";
     // The log entry and the connection event reach the sink separately.
-    EXPECT_TRUE(WaitFor([&] { return sink.Logs(LogTypeDialUpConnected) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return sink.Logs(LogTypeDialUpConnected) == 1; }));
     EXPECT_EQ(sink.Logs(LogTypeDialing), 1);
     EXPECT_EQ(ras.Dials().size(), 1u);
     EXPECT_TRUE(pDialer->IsConnected());
@@ -171,5 +150,4 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     SetRasApi(nullptr);
     SetActiveDialUp("");
     SetAutoDial(CAutoDialSettings());
-    pSockets->Release();
 }

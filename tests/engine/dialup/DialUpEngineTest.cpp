@@ -13,21 +13,11 @@
 #include "engine/DialUpAutoDial.h"
 #include "engine/DialUpEngine.h"
 #include "engine/DialUpLoginPrompt.h"
+#include "support/EngineTestSupport.h"
 
 IMPLEMENT_DYNCREATE(CDownloaderStandIn, CEngine)
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = 15000)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms)
-            return false;
-        ::Sleep(10);
-    }
-    return true;
-}
 
 class CScriptedPrompt : public IDialUpLoginPrompt
 {

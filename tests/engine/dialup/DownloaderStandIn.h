@@ -1,6 +1,6 @@
 // An engine registered under SID_Downloader in place of the downloader: it records what the dial-up
 // engine tells the downloader (log entries, the connected event) and answers NeedsConnection as told.
-// Everything else of IDownloader does nothing.
+// Everything else of IDownloader does nothing (CIdleDownloader).
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,9 @@
 #include "core/Engine.h"
 #include "core/Guid.h"
 #include "engine/IDownloader.h"
+#include "support/IdleDownloader.h"
 
-class CDownloaderStandIn : public CEngine, public IDownloader
+class CDownloaderStandIn : public CEngine, public CIdleDownloader
 {
     DECLARE_DYNCREATE(CDownloaderStandIn)
 
@@ -78,30 +79,6 @@ public:
         m_events.push_back(e);
     }
     BOOL NeedsConnection() override { return m_bNeedsConnection.load() ? TRUE : FALSE; }
-
-    int GetCount() override { return 0; }
-    int GetFinishedCount() override { return 0; }
-    int GetActiveCount() override { return 0; }
-    int GetPausedCount() override { return 0; }
-    int GetFailedCount() override { return 0; }
-    int GetConnectionCount() override { return 0; }
-    void Schedule() override {}
-    void LoadList(LPCSTR) override {}
-    void SaveList(LPCSTR) override {}
-    BOOL Advise(IDownloadEvents*) override { return FALSE; }
-    BOOL Unadvise(IDownloadEvents*) override { return FALSE; }
-    void ExportURLs(LPCSTR) override {}
-    void ImportURLs(LPCSTR) override {}
-    void AddConnection() override {}
-    void RemoveConnection() override {}
-    BOOL GetAt(int, IDownloadItem**) override { return FALSE; }
-    void AddDownload(CDownloadParams*, int*, IDownloadItem**) override {}
-    BOOL AddURL(LPCSTR, BOOL) override { return FALSE; }
-    BOOL FindByID(int, IDownloadItem**) override { return FALSE; }
-    void RefreshView() override {}
-    int GetFreeID() override { return 0; }
-    CString GetListPath() override { return CString(); }
-    BOOL HasList() override { return TRUE; }
 
 private:
     std::mutex m_mutex;

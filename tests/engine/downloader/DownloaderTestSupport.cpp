@@ -11,12 +11,6 @@
 #include "core/TrafficMode.h"
 #include "engine/ISocketEngine.h"
 
-std::string Env(const char* name)
-{
-    const char* value = getenv(name);
-    return value ? value : "";
-}
-
 int EnvInt(const char* name)
 {
     return atoi(Env(name).c_str());
@@ -113,34 +107,6 @@ long long FileLength(const std::string& path)
 bool FileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return condition();
-        Sleep(20);
-    }
-}
-
-void EnsureSocketEngine()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 0), &data);
-    IServiceRegistry* registry = nullptr;
-    GetServiceRegistry(&registry);
-    IEngine* engine = StartSocketEngine();
-    registry->RegisterService(SID_SocketEngine, engine);
-    engine->Release();
-    SetTrafficModePresets();
 }
 
 CTestDownloader::CTestDownloader(const std::string& listPath)

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/IDownloader.h"
+#include "support/EngineTestSupport.h"
 
-// Environment variables of the test run ("" when not set).
-std::string Env(const char* name);
+// An environment variable of the test run as a number (0 when not set).
 int EnvInt(const char* name);
 // A fresh folder under the test's scratch folder (Windows path with a trailing backslash).
 std::string ScratchFolder(const char* name);
@@ -32,12 +32,6 @@ std::string ReadText(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);
 long long FileLength(const std::string& path);
 bool FileExists(const std::string& path);
-
-// Polls every 20 ms until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
-
-// Starts the socket engine once per process (Winsock included); kept until the process ends.
-void EnsureSocketEngine();
 
 // A downloader on its own thread, registered under SID_Downloader with listPath as its list file; waits
 // until its first list is there. Stop() unregisters it, stops it (the list is saved) and waits for its thread.

@@ -5,8 +5,6 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,43 +16,14 @@
 #include "engine/FileRelocator.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "support/EngineTestSupport.h"
 
 using namespace relocator_test;
 
 namespace {
 
-std::string Env(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 30000)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms)
-            return false;
-        ::Sleep(20);
-    }
-    return true;
-}
-
-// The socket engine lives for the whole process, as in the program.
-void EnsureSocketEngine(IServiceRegistry* pRegistry)
-{
-    static bool s_started = false;
-    if (s_started)
-        return;
-    s_started = true;
-    WSADATA data;
-    ::WSAStartup(MAKEWORD(2, 0), &data);
-    IEngine* pEngine = StartSocketEngine();
-    ASSERT_NE(pEngine, nullptr);
-    pRegistry->RegisterService(SID_SocketEngine, pEngine);
-    pEngine->Release();
-    SetTrafficModePresets();
-}
+// Downloads and moves on the test's web server are given this long.
+const DWORD kWaitMs = 30000;
 
 class DownloadMoveTest : public ::testing::Test
 {
@@ -63,7 +32,8 @@ protected:
     {
         ASSERT_FALSE(Env("TW_HTTP_PORT").empty()) << "needs the test web server";
         ASSERT_TRUE(GetServiceRegistry(&m_pRegistry));
-        EnsureSocketEngine(m_pRegistry);
+        // The socket engine lives for the whole process, as in the program.
+        ASSERT_TRUE(EnsureSocketEngine());
 
         m_pRelocator = static_cast<CFileRelocator*>(StartFileRelocator());
         ASSERT_NE(m_pRelocator, nullptr);
@@ -75,7 +45,7 @@ protected:
         ASSERT_NE(m_pDownloaderEngine, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pDownloaderEngine));
         ASSERT_EQ(m_pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&m_pDownloader), S_OK);
-        ASSERT_TRUE(WaitFor([&] { return m_pDownloader->HasList() != FALSE; }));
+        ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->HasList() != FALSE; }, kWaitMs));
     }
 
     void TearDown() override
@@ -115,7 +85,8 @@ protected:
         int id = -1;
         m_pDownloader->AddDownload(pParams, &id, &m_pItem);
         ASSERT_NE(m_pItem, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return m_pItem->IsFinished() != FALSE; })) << std::hex << m_pItem->GetStatus();
+        ASSERT_TRUE(WaitUntil([&] { return m_pItem->IsFinished() != FALSE; }, kWaitMs))
+            << std::hex << m_pItem->GetStatus();
         m_path = (const char*)m_pItem->GetLocalPath();
         ASSERT_EQ(m_path, into + "\\" + name);
         AssertContent(m_path);
@@ -131,7 +102,7 @@ protected:
     // Waits until the move has ended (the status has left Moving).
     bool WaitForMoveEnd()
     {
-        return WaitFor([&] { return m_pItem->GetStatus() != StatusMoving; });
+        return WaitUntil([&] { return m_pItem->GetStatus() != StatusMoving; }, kWaitMs);
     }
 
     IServiceRegistry* m_pRegistry = nullptr;
@@ -154,7 +125,7 @@ TEST_F(DownloadMoveTest, FinishedFileMovesToAnotherFolderThenToAnotherDrive)
     std::string folder = m_folder + "\\archive";
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     m_pItem->Move(folder.c_str(), TRUE);
-    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusMoving; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return m_pItem->GetStatus() == StatusMoving; }, 5000));
     ASSERT_TRUE(WaitForMoveEnd());
     EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusFinished) << std::hex << m_pItem->GetStatus();
     std::string moved = folder + "\\moved.bin";
@@ -171,7 +142,7 @@ TEST_F(DownloadMoveTest, FinishedFileMovesToAnotherFolderThenToAnotherDrive)
     ASSERT_EQ(other.compare(0, 2, "C:"), 0) << other;
     std::string target = other + "\\renamed.bin";
     m_pItem->Move(target.c_str(), FALSE);
-    ASSERT_TRUE(WaitFor([&] { return _stricmp(m_pItem->GetLocalPath(), target.c_str()) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return _stricmp(m_pItem->GetLocalPath(), target.c_str()) == 0; }, kWaitMs));
     ASSERT_TRUE(WaitForMoveEnd());
     EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusFinished);
     AssertContent(target);
@@ -185,7 +156,7 @@ TEST_F(DownloadMoveTest, FailedMoveIsReportedAndTheFileStaysWhereItWas)
     DownloadFile("stays.bin", CRelocationJob::BlockSize + 1);
     std::string target = m_folder + "\\no such folder\\stays.bin";
     m_pItem->Move(target.c_str(), FALSE);
-    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }))
+    ASSERT_TRUE(WaitUntil([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }, kWaitMs))
         << std::hex << m_pItem->GetStatus();
     EXPECT_STRCASEEQ(m_pItem->GetLocalPath(), m_path.c_str());
     AssertContent(m_path);
@@ -200,7 +171,7 @@ TEST_F(DownloadMoveTest, MoveOntoItsOwnFileUnderAnotherSpellingFailsAndKeepsTheF
     std::string doubled = m_folder + "\\downloaded\\\\Same.bin";
     m_pItem->Move(doubled.c_str(), FALSE);
     ASSERT_TRUE(WaitForMoveEnd());
-    ASSERT_TRUE(WaitFor([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }))
+    ASSERT_TRUE(WaitUntil([&] { return m_pItem->GetStatus() == StatusRelocationFailed; }, kWaitMs))
         << std::hex << m_pItem->GetStatus();
     AssertContent(m_path);
 }
@@ -213,13 +184,13 @@ TEST_F(DownloadMoveTest, DeletingADownloadWhileItsFileMovesCancelsTheMove)
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     std::string target = folder + "\\deleted.bin";
     m_pItem->Move(folder.c_str(), TRUE);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         DWORD done = 0, total = 0;
         m_pItem->GetRelocationProgress(&done, &total);
         return done >= 2 * CRelocationJob::BlockSize;
-    }));
+    }, kWaitMs));
     m_pItem->PostRequest(new CDownloadRequest(m_pItem, RequestDelete), TRUE);
-    ASSERT_TRUE(WaitFor([&] { return m_pDownloader->GetCount() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->GetCount() == 0; }, kWaitMs));
 
     long long written = -1;
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RelocatorFiles.h"
+#include "engine/DownloadStatus.h"
 #include "engine/FileRelocatorJob.h"
 
 using namespace relocator_test;
@@ -45,7 +46,7 @@ TEST(RelocationJob, CopiesOneBlockPerStepAndDeletesTheSource)
 
         CRelocationJob job(src.c_str(), dst.c_str(), nullptr);
         EXPECT_EQ(job.GetState(), (DWORD)CRelocationJob::StateNotStarted);
-        EXPECT_EQ(job.GetSavedStatus(), 0x30000u) << "without a download the saved status is none";
+        EXPECT_EQ(job.GetSavedStatus(), StatusNone) << "without a download the saved status is none";
         EXPECT_EQ(RunJob(job), c.steps);
         EXPECT_TRUE(job.IsDone()) << std::hex << job.GetState();
         EXPECT_EQ(job.GetTotalSize(), c.size);

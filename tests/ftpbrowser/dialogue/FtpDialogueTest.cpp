@@ -122,32 +122,14 @@ void LogIn(CConn& c)
     c.Send("200 binary\r\n");
 }
 
-class FtpDialogueTest : public ::testing::Test
+class FtpDialogueTest : public CFtpEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        SetTimeouts(20, 10);
-        SetPassiveMode(true);
-        m_log = new CLogRecorder;
-        m_list = new CListRecorder;
-        m_engine = new CTestFTPEngine;
-    }
-    void TearDown() override
-    {
-        delete m_engine;
-        m_list->Release();
-        m_log->Release();
-    }
     template <class T>
     T* Command(WORD port)
     {
         return NewCommand<T>("tester", "secret", m_list, m_log, "127.0.0.1", port);
     }
-
-    CLogRecorder* m_log = nullptr;
-    CListRecorder* m_list = nullptr;
-    CTestFTPEngine* m_engine = nullptr;
 };
 
 TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)

@@ -17,24 +17,9 @@ namespace {
 
 ::testing::Environment* const g_sockets = ::testing::AddGlobalTestEnvironment(new CSocketEngineEnvironment);
 
-class FtpSessionTest : public ::testing::Test
+class FtpSessionTest : public CFtpEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        SetTimeouts(20, 10);
-        SetPassiveMode(true);
-        m_log = new CLogRecorder;
-        m_list = new CListRecorder;
-        m_engine = new CTestFTPEngine;
-    }
-    void TearDown() override
-    {
-        delete m_engine;
-        m_list->Release();
-        m_log->Release();
-    }
-
     // A fresh folder on the server for this test; its path on the server ("/name").
     std::string ServerFolder(const std::string& name)
     {
@@ -55,10 +40,6 @@ protected:
         p->m_csPath = path.c_str();
         return p;
     }
-
-    CLogRecorder* m_log = nullptr;
-    CListRecorder* m_list = nullptr;
-    CTestFTPEngine* m_engine = nullptr;
 };
 
 class FtpSessionModeTest : public FtpSessionTest, public ::testing::WithParamInterface<bool>

@@ -266,3 +266,27 @@ T* NewCommand(const char* user, const char* password, IFTPListSink* owner, IFTPL
     p->SetLogSink(log);
     return p;
 }
+
+// A test with the FTP engine running, fast time-outs, passive mode and fresh log and list recorders.
+class CFtpEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetTimeouts(20, 10);
+        SetPassiveMode(true);
+        m_log = new CLogRecorder;
+        m_list = new CListRecorder;
+        m_engine = new CTestFTPEngine;
+    }
+    void TearDown() override
+    {
+        delete m_engine;
+        m_list->Release();
+        m_log->Release();
+    }
+
+    CLogRecorder* m_log = nullptr;
+    CListRecorder* m_list = nullptr;
+    CTestFTPEngine* m_engine = nullptr;
+};

@@ -17,42 +17,22 @@
 #include "engine/ISocketEngine.h"
 #include "scheduler/PerformDownloadStep.h"
 #include "scheduler/SchedulerServices.h"
+#include "support/EngineTestSupport.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 15000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > ms) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-std::string Env(const char* name) {
-  const char* v = getenv(name);
-  return v ? v : "";
-}
 
 class PerformDownloadReal : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(GetServiceRegistry(&registry));
-    if (!registry->GetService(SID_SocketEngine, &sockets)) {
-      WSADATA wsa;
-      WSAStartup(MAKEWORD(2, 0), &wsa);
-      SetTrafficModePresets();
-      sockets = StartSocketEngine();
-      ASSERT_NE(sockets, nullptr);
-      ASSERT_TRUE(registry->RegisterService(SID_SocketEngine, sockets));
-    }
+    ASSERT_TRUE(EnsureSocketEngine());
     folder = Env("TW_TEST_WORK_WIN") + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     CreateDirectoryA(folder.c_str(), nullptr);
     engine = StartDownloaderWithList((folder + "\\list.twl").c_str());
     ASSERT_NE(engine, nullptr);
     ASSERT_TRUE(registry->RegisterService(SID_Downloader, engine));
     ASSERT_EQ(engine->QueryInterface(IID_IDownloader, reinterpret_cast<void**>(&downloader)), S_OK);
-    ASSERT_TRUE(WaitFor([&] { return downloader->HasList() != FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return downloader->HasList() != FALSE; }));
   }
 
   void TearDown() override {
@@ -62,7 +42,6 @@ protected:
       engine->Stop();
       engine->Release();
     }
-    if (sockets) sockets->Release();
   }
 
   // A scheduled (paused) download of a file put on the test server; its ID.
@@ -89,7 +68,6 @@ protected:
   }
 
   IServiceRegistry* registry = nullptr;
-  IEngine* sockets = nullptr;
   IEngine* engine = nullptr;
   IDownloader* downloader = nullptr;
   std::string folder;
@@ -102,8 +80,8 @@ TEST_F(PerformDownloadReal, ResumesTheListedDownloadsAndEndsWhenTheyAreDone) {
   IDownloadItem* item = nullptr;
   int id = AddScheduled("sched-one.bin", 300000, &item);
   ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return item->IsPaused() != FALSE; }));
-  EXPECT_EQ(item->GetSuperStatus(), 0x103001Bu);
+  ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() != FALSE; }));
+  EXPECT_EQ(item->GetSuperStatus(), StatusScheduled);
 
   CPerformDownloadStep step;
   CDWordArray ids;
@@ -130,13 +108,13 @@ TEST_F(PerformDownloadReal, ResetTakesTheScheduledStatusOff) {
   IDownloadItem* item = nullptr;
   int id = AddScheduled("sched-two.bin", 1000, &item);
   ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return item->GetSuperStatus() == 0x103001Bu; }));
+  ASSERT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == StatusScheduled; }));
   CPerformDownloadStep step;
   CDWordArray ids;
   ids.Add(static_cast<DWORD>(id));
   step.SetDownloadIDs(ids);
   step.Reset();
-  EXPECT_TRUE(WaitFor([&] { return item->GetSuperStatus() == 0x30000u; }));
+  EXPECT_TRUE(WaitUntil([&] { return item->GetSuperStatus() == StatusNone; }));
   EXPECT_TRUE(step.GetDownloadIDs()->IsEmpty());
   EXPECT_TRUE(item->IsPaused()) << "reset does not start it";
   item->Release();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DownloadStatus.h"
 #include "scheduler/ISchedulerStep.h"
 #include "scheduler/Regularity.h"
 #include "scheduler/SchedulerIds.h"
@@ -183,7 +184,7 @@ TEST_F(SchedulerEngine, AddGetAndRemoveTasks) {
   EXPECT_EQ(sched->GetTaskCount(), 2);
   sched->RemoveTask(1);  // B: its steps are reset (the scheduled status goes) and released
   EXPECT_EQ(sched->GetTaskCount(), 1);
-  EXPECT_EQ(d->SuperStatus(), 0x30000u);
+  EXPECT_EQ(d->SuperStatus(), StatusNone);
   EXPECT_EQ(b->GetStepCount(), 0);
   EXPECT_EQ(b->Release(), 0u) << "the engine and the steps let go of the removed task";
   sched->RemoveTask(0);

@@ -1,6 +1,7 @@
 // Each step kind against the fake dial-up engine, downloader, sound output and main window.
 #include <gtest/gtest.h>
 
+#include "engine/DownloadStatus.h"
 #include "scheduler/DialUpStep.h"
 #include "scheduler/ExitStep.h"
 #include "scheduler/HangUpStep.h"
@@ -155,7 +156,7 @@ TEST_F(PerformDownload, OneMissingDownloadOnlyTheOtherIsResumedAndWaitedFor) {
   EXPECT_TRUE(step.Execute());
   d->Set(true, 0x230004);
   EXPECT_TRUE(step.Execute());
-  d->Set(false, 0x1030006);  // paused with an error or finished
+  d->Set(false, StatusPaused);  // paused with an error or finished
   EXPECT_FALSE(step.Execute());
   EXPECT_EQ(d->Refs(), 0) << "released at the end of the run";
   EXPECT_EQ(d->Resumes(), 1);
@@ -200,7 +201,7 @@ TEST_F(PerformDownload, ResetClearsScheduledStatusOfTheExistingAndEmptiesTheList
   SetIDs({3, 7});
   step.Reset();
   EXPECT_EQ(d->SuperStatus(), StatusNone);
-  EXPECT_EQ(other->SuperStatus(), 0x103001Bu);
+  EXPECT_EQ(other->SuperStatus(), StatusScheduled);
   EXPECT_TRUE(step.GetDownloadIDs()->IsEmpty());
   EXPECT_EQ(d->Refs(), 0);
 }

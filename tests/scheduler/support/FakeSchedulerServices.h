@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DownloadStatus.h"
 #include "scheduler/SchedulerServices.h"
 
 class CFakeDownload : public ISchedulerDownload {
@@ -32,9 +33,9 @@ public:
 private:
   std::mutex m_lock;
   bool m_active = false;
-  DWORD m_status = 0x1030006;  // paused
+  DWORD m_status = StatusPaused;
   int m_resumes = 0;
-  DWORD m_superStatus = 0x103001B;  // scheduled
+  DWORD m_superStatus = StatusScheduled;
   volatile LONG m_refs = 0;
 };
 

@@ -1,0 +1,56 @@
+// What the engine tests share: the run's environment variables, polling with a time limit, and the socket
+// engine started once for the test program, as the program keeps it for its whole life.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "core/IServiceRegistry.h"
+#include "core/ServiceIds.h"
+#include "core/TrafficMode.h"
+#include "engine/ISocketEngine.h"
+
+// An environment variable of the test run ("" when not set).
+inline std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Polls every 20 ms until the condition holds or the time is up (then it is asked once more).
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return condition();
+        ::Sleep(20);
+    }
+}
+
+// Starts Winsock and the socket engine once per process, registered under SID_SocketEngine until the
+// process ends, with the traffic mode presets in place; false when the engine could not be started.
+inline bool EnsureSocketEngine()
+{
+    static bool s_running = false;
+    if (s_running)
+        return true;
+    IServiceRegistry* registry = nullptr;
+    if (!GetServiceRegistry(&registry))
+        return false;
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 0), &data);
+    IEngine* engine = StartSocketEngine();
+    if (engine == nullptr)
+        return false;
+    s_running = registry->RegisterService(SID_SocketEngine, engine);
+    engine->Release();
+    SetTrafficModePresets();
+    return s_running;
+}
