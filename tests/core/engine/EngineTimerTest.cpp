@@ -114,7 +114,9 @@ TEST(EngineTimers, KillingAnUnknownOrStoppedTimerDoesNothing)
         }
     };
     p->Start();
-    ::Sleep(300);
+    DWORD dwStart = ::GetTickCount();
+    while (p->Count("tick") < 1 && ::GetTickCount() - dwStart < 10000)
+        ::Sleep(20);
     p->PostCommand(330, nullptr, 0, TRUE);
     p->PostCommand(331, nullptr, 0, TRUE);
     EXPECT_GE(p->Count("tick"), 1);

@@ -380,7 +380,8 @@ TEST_F(FtpTransfer, ServerThatTellsNoSizeGivesOneWholeFileTransfer)
     EXPECT_EQ(1, CountLog(recorder, LogTypeSent, "SIZE"));
     EXPECT_EQ(2, CountLog(recorder, LogTypeSent, "RETR"));
     EXPECT_EQ(2, CountLog(recorder, LogTypeSent, "REST 0"));
-    EXPECT_EQ(1, mostConnections);
+    // Never more than the one connection (a short transfer may start and end between two looks).
+    EXPECT_LE(mostConnections, 1);
     downloader->Unadvise(&recorder);
     item->Release();
 }
