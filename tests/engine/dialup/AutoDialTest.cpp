@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeRasApi.h"
+#include "engine/downloader/DownloaderTestSupport.h"
 #include "core/Guid.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
@@ -20,7 +21,6 @@
 #include "engine/DownloadParams.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
-#include "support/EngineTestSupport.h"
 
 namespace {
 
@@ -85,16 +85,12 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
 
     IServiceRegistry* pRegistry = nullptr;
     ASSERT_TRUE(GetServiceRegistry(&pRegistry));
-    // The socket engine stays registered until the process ends, as in the program.
-    ASSERT_TRUE(EnsureSocketEngine());
-
+    // With the socket engine, which stays registered until the process ends, as in the program.
     std::string folder = Env("TW_TEST_WORK_WIN") + "\\autodial";
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    IEngine* pDownloaderEngine = StartDownloaderWithList((folder + "\\list.twl").c_str());
-    ASSERT_NE(pDownloaderEngine, nullptr);
-    ASSERT_TRUE(pRegistry->RegisterService(SID_Downloader, pDownloaderEngine));
-    IDownloader* pDownloader = nullptr;
-    ASSERT_EQ(pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&pDownloader), S_OK);
+    CTestDownloader downloader(folder + "\\list.twl");
+    ASSERT_TRUE(downloader.IsStarted());
+    IDownloader* pDownloader = downloader.Get();
     ASSERT_TRUE(WaitUntil([&] { return pDownloader->HasList() != FALSE; }));
     CEventSink sink;
     ASSERT_TRUE(pDownloader->Advise(&sink));
@@ -143,10 +139,7 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     pDialUp->Release();
     ras.Join();
     pDownloader->Unadvise(&sink);
-    pDownloader->Release();
-    pRegistry->UnregisterService(SID_Downloader);
-    pDownloaderEngine->Stop();
-    pDownloaderEngine->Release();
+    downloader.Stop();
     SetRasApi(nullptr);
     SetActiveDialUp("");
     SetAutoDial(CAutoDialSettings());
