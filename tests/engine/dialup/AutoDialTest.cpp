@@ -5,13 +5,10 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "FakeRasApi.h"
 #include "engine/downloader/DownloaderTestSupport.h"
-#include "core/Guid.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/Settings.h"
@@ -21,54 +18,6 @@
 #include "engine/DownloadParams.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
-
-namespace {
-
-class CEventSink : public IDownloadEvents
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_INVALIDARG;
-        if (IsSameGuid(riid, IID_IUnknown) || IsSameGuid(riid, IID_IDownloadEvents)) {
-            *ppv = static_cast<IDownloadEvents*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    void OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (event == EventConnected)
-            ++m_nConnected;
-        else if (event == EventLog)
-            m_logs.push_back((int)arg2);
-    }
-    int Connected()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_nConnected;
-    }
-    int Logs(int type)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        int n = 0;
-        for (int t : m_logs)
-            n += t == type;
-        return n;
-    }
-
-private:
-    std::mutex m_mutex;
-    int m_nConnected = 0;
-    std::vector<int> m_logs;
-};
-
-}  // namespace
 
 TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
 {
@@ -92,7 +41,7 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     ASSERT_TRUE(downloader.IsStarted());
     IDownloader* pDownloader = downloader.Get();
     ASSERT_TRUE(WaitUntil([&] { return pDownloader->HasList() != FALSE; }));
-    CEventSink sink;
+    CEventRecorder sink;
     ASSERT_TRUE(pDownloader->Advise(&sink));
 
     IEngine* pDialUp = StartDialUpEngine();
@@ -125,8 +74,8 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     EXPECT_TRUE(AutoDialTick(pDialer, pDownloader));
     ASSERT_TRUE(WaitUntil([&] { return sink.Connected() == 1; })) << "the downloader hears of the connection";
     // The log entry and the connection event reach the sink separately.
-    EXPECT_TRUE(WaitUntil([&] { return sink.Logs(LogTypeDialUpConnected) == 1; }));
-    EXPECT_EQ(sink.Logs(LogTypeDialing), 1);
+    EXPECT_TRUE(WaitUntil([&] { return sink.CountLogs(LogTypeDialUpConnected) == 1; }));
+    EXPECT_EQ(sink.CountLogs(LogTypeDialing), 1);
     EXPECT_EQ(ras.Dials().size(), 1u);
     EXPECT_TRUE(pDialer->IsConnected());
     EXPECT_FALSE(AutoDialTick(pDialer, pDownloader)) << "already connected";
