@@ -209,9 +209,20 @@ void CDownloadItem::CreateTargetFile(bool create)
     if (IsFileOpen())
         return;
     CString path = GetLocalPath();
-    m_hFile = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            create ? CREATE_ALWAYS : OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | (create ? FILE_FLAG_RANDOM_ACCESS : 0), nullptr);
+    if (!create) {
+        m_hFile = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        return;
+    }
+    // A file that is not there yet is made new rather than "created always": truncating a fresh empty file
+    // makes some file systems write all of its data out when it is closed, which at the end of a large
+    // download costs about a second. An existing file is still truncated.
+    m_hFile = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (m_hFile == INVALID_HANDLE_VALUE && (::GetLastError() == ERROR_FILE_EXISTS ||
+                                            ::GetLastError() == ERROR_ALREADY_EXISTS))
+        m_hFile = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
 }
 
 void CDownloadItem::CloseTargetFile()

@@ -40,13 +40,16 @@ bool CEngineSocket::MakeEvent()
     return WSAEventSelect(m_hSocket, m_hEvent, kAllEvents) == 0;
 }
 
-CEngineSocket::CEngineSocket(const sockaddr_in& address)
+CEngineSocket::CEngineSocket(const sockaddr_in& address, int receiveBuffer)
 {
     Init();
     m_peer = address;
     m_hSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (m_hSocket == INVALID_SOCKET || !MakeEvent())
         return;
+    // Only a hint: a socket the system keeps at its own size works the same, with smaller reads.
+    if (receiveBuffer > 0)
+        setsockopt(m_hSocket, SOL_SOCKET, SO_RCVBUF, (const char*)&receiveBuffer, sizeof(receiveBuffer));
     if (connect(m_hSocket, (const sockaddr*)&m_peer, sizeof(m_peer)) != 0 && WSAGetLastError() != WSAEWOULDBLOCK)
         return;
     m_bValid = 1;

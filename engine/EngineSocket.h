@@ -16,8 +16,9 @@
 class CEngineSocket final : public IEngineSocket
 {
 public:
-    // A socket connecting to address.
-    explicit CEngineSocket(const sockaddr_in& address);
+    // A socket connecting to address. A receiveBuffer above 0 is given to the socket as its receive buffer
+    // size before it connects.
+    explicit CEngineSocket(const sockaddr_in& address, int receiveBuffer = 0);
     // A socket listening on any address and a free port, written to *port (host order).
     explicit CEngineSocket(WORD* port);
 

@@ -1,5 +1,8 @@
 #include "engine/SocketEngine.h"
 
+#include <cstring>
+#include <new>
+
 #include "core/Guid.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
@@ -16,6 +19,56 @@ char g_receiveBuffer[SocketReceiveBufferSize];
 const int kMaxRead = SocketReceiveBufferSize - 1;
 const int kMaxPendingNotifications = 9;
 const DWORD kTimerMs = 200;
+// Receive buffer of a new connection when the traffic mode lets a socket read full blocks: room for more than
+// two reads, so that the data of one full read is waiting each time the socket is serviced. Left to the
+// system otherwise, so that a limited mode does not take in more from the server than it passes on.
+const int kLargeReceiveBuffer = 1024 * 1024;
+
+// Copies of received blocks on their way to the owner thread. Blocks from this size up are taken from a small
+// pool of receive-sized blocks: a fresh heap block of that size costs its page faults again on every read.
+const int kPooledCopyMin = 64 * 1024;
+const size_t kMaxFreeBlocks = 8;
+
+class CBlockPool
+{
+public:
+    char* Take()
+    {
+        {
+            CSingleLock lock(&m_lock, TRUE);
+            if (!m_free.empty())
+            {
+                char* block = m_free.back();
+                m_free.pop_back();
+                return block;
+            }
+        }
+        return new (std::nothrow) char[SocketReceiveBufferSize];
+    }
+    void Give(char* block)
+    {
+        {
+            CSingleLock lock(&m_lock, TRUE);
+            if (m_free.size() < kMaxFreeBlocks)
+            {
+                m_free.push_back(block);
+                return;
+            }
+        }
+        delete[] block;
+    }
+
+private:
+    CCriticalSection m_lock;
+    std::vector<char*> m_free;
+};
+
+// Never destroyed: records still in flight at exit may give their blocks back.
+CBlockPool& BlockPool()
+{
+    static CBlockPool* pool = new CBlockPool;
+    return *pool;
+}
 
 // The record of one socket event: the socket half (its reference and its pending count) is held here.
 class CEngineSocketNotification : public CSocketNotification
@@ -32,18 +85,51 @@ public:
     }
     ~CEngineSocketNotification() override
     {
+        if (m_bPooled && m_pData)
+        {
+            BlockPool().Give(m_pData);
+            m_pData = nullptr;
+        }
         if (m_pSocket)
         {
             m_pSocket->RemovePendingNotification();
             m_pSocket->Release();
         }
     }
+
+    bool m_bPooled = false;   // m_pData is a block of the pool
 };
 } // namespace
 
 CSocketNotification* NewSocketNotification(int type, ISocketEvents* client, IEngineSocket* socket)
 {
     return new (std::nothrow) CEngineSocketNotification(type, client, socket);
+}
+
+CSocketNotification* NewSocketDataNotification(ISocketEvents* client, IEngineSocket* socket, const char* data,
+                                               int length)
+{
+    if (!data || length <= 0)
+        return nullptr;
+    bool pooled = length >= kPooledCopyMin && length < SocketReceiveBufferSize;
+    char* copy = pooled ? BlockPool().Take() : new (std::nothrow) char[length + 1];
+    if (!copy)
+        return nullptr;
+    memcpy(copy, data, length);
+    copy[length] = 0;
+    CEngineSocketNotification* record = new (std::nothrow) CEngineSocketNotification(SocketNotifyData, client, socket);
+    if (!record)
+    {
+        if (pooled)
+            BlockPool().Give(copy);
+        else
+            delete[] copy;
+        return nullptr;
+    }
+    record->m_pData = copy;
+    record->m_nLength = length;
+    record->m_bPooled = pooled;
+    return record;
 }
 
 IEngine* StartSocketEngine()
@@ -119,7 +205,8 @@ BOOL STDMETHODCALLTYPE CSocketEngine::CreateConnected(ISocketEvents* client, con
 {
     if (!client || !out)
         return FALSE;
-    CEngineSocket* socket = new (std::nothrow) CEngineSocket(address);
+    int receiveBuffer = (LONG)GetNetTransferQuota() / 5 >= SocketReceiveBufferSize ? kLargeReceiveBuffer : 0;
+    CEngineSocket* socket = new (std::nothrow) CEngineSocket(address, receiveBuffer);
     if (!socket)
         return FALSE;
     socket->SetLimited(limited);

@@ -19,6 +19,11 @@
 #include "engine/BandwidthLimiter.h"
 #include "engine/ISocketEngine.h"
 
+// A data notification (SocketNotifyData) carrying a copy of length bytes of data, zero-terminated; null for an
+// empty block or when memory is short. Any thread.
+CSocketNotification* NewSocketDataNotification(ISocketEvents* client, IEngineSocket* socket, const char* data,
+                                               int length);
+
 class CSocketEngine : public CEngine, public ISocketEngine
 {
     DECLARE_DYNCREATE(CSocketEngine)

@@ -9,6 +9,7 @@
 #include "core/ServiceIds.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "engine/SocketEngine.h"
 
 CSocketEventProxy::CSocketEventProxy(ISocketEvents* client, IEngine* owner)
     : m_nRefCount(0), m_pOwner(owner), m_pClient(client), m_pDownloader(nullptr)
@@ -62,24 +63,12 @@ void CSocketEventProxy::Post(int type, IEngineSocket* socket, DWORD value, const
     CSingleLock lock(&m_lock, TRUE);
     if (!m_pOwner || !m_pClient)
         return;
-    char* copy = nullptr;
-    if (type == SocketNotifyData)
-    {
-        copy = new (std::nothrow) char[length + 1];
-        if (!copy)
-            return;
-        memcpy(copy, data, length);
-        copy[length] = 0;
-    }
-    CSocketNotification* record = NewSocketNotification(type, m_pClient, socket);
+    CSocketNotification* record = type == SocketNotifyData
+                                      ? NewSocketDataNotification(m_pClient, socket, data, length)
+                                      : NewSocketNotification(type, m_pClient, socket);
     if (!record)
-    {
-        delete[] copy;
         return;
-    }
     record->m_dwValue = value;
-    record->m_pData = copy;
-    record->m_nLength = copy ? length : 0;
     if (!m_pOwner->PostCommand(CmdSocketEvent, record, 0, FALSE))
         delete record;
 }

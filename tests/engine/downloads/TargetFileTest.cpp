@@ -124,6 +124,8 @@ TEST(TargetFile, ExistingFileAsksFirst)
     EXPECT_TRUE(item->SetFileSize(100));
     EXPECT_EQ(100, FileLength(folder + "mine.txt"));
     item->Release();
+    // Overwriting starts the file again: nothing of the old content is left.
+    EXPECT_EQ(std::string(100, '\0'), ReadText(folder + "mine.txt"));
 
     CDownloadItem* nameless = NewItem(folder, "");
     nameless->GetParams()->m_csFileName.Empty();
