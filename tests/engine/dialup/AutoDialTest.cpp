@@ -5,12 +5,10 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "FakeRasApi.h"
-#include "core/Guid.h"
+#include "engine/downloader/DownloaderTestSupport.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/Settings.h"
@@ -20,55 +18,6 @@
 #include "engine/DownloadParams.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
-#include "support/EngineTestSupport.h"
-
-namespace {
-
-class CEventSink : public IDownloadEvents
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_INVALIDARG;
-        if (IsSameGuid(riid, IID_IUnknown) || IsSameGuid(riid, IID_IDownloadEvents)) {
-            *ppv = static_cast<IDownloadEvents*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    void OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (event == EventConnected)
-            ++m_nConnected;
-        else if (event == EventLog)
-            m_logs.push_back((int)arg2);
-    }
-    int Connected()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_nConnected;
-    }
-    int Logs(int type)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        int n = 0;
-        for (int t : m_logs)
-            n += t == type;
-        return n;
-    }
-
-private:
-    std::mutex m_mutex;
-    int m_nConnected = 0;
-    std::vector<int> m_logs;
-};
-
-}  // namespace
 
 TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
 {
@@ -85,18 +34,14 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
 
     IServiceRegistry* pRegistry = nullptr;
     ASSERT_TRUE(GetServiceRegistry(&pRegistry));
-    // The socket engine stays registered until the process ends, as in the program.
-    ASSERT_TRUE(EnsureSocketEngine());
-
+    // With the socket engine, which stays registered until the process ends, as in the program.
     std::string folder = Env("TW_TEST_WORK_WIN") + "\\autodial";
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    IEngine* pDownloaderEngine = StartDownloaderWithList((folder + "\\list.twl").c_str());
-    ASSERT_NE(pDownloaderEngine, nullptr);
-    ASSERT_TRUE(pRegistry->RegisterService(SID_Downloader, pDownloaderEngine));
-    IDownloader* pDownloader = nullptr;
-    ASSERT_EQ(pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&pDownloader), S_OK);
+    CTestDownloader downloader(folder + "\\list.twl");
+    ASSERT_TRUE(downloader.IsStarted());
+    IDownloader* pDownloader = downloader.Get();
     ASSERT_TRUE(WaitUntil([&] { return pDownloader->HasList() != FALSE; }));
-    CEventSink sink;
+    CEventRecorder sink;
     ASSERT_TRUE(pDownloader->Advise(&sink));
 
     IEngine* pDialUp = StartDialUpEngine();
@@ -129,8 +74,8 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     EXPECT_TRUE(AutoDialTick(pDialer, pDownloader));
     ASSERT_TRUE(WaitUntil([&] { return sink.Connected() == 1; })) << "the downloader hears of the connection";
     // The log entry and the connection event reach the sink separately.
-    EXPECT_TRUE(WaitUntil([&] { return sink.Logs(LogTypeDialUpConnected) == 1; }));
-    EXPECT_EQ(sink.Logs(LogTypeDialing), 1);
+    EXPECT_TRUE(WaitUntil([&] { return sink.CountLogs(LogTypeDialUpConnected) == 1; }));
+    EXPECT_EQ(sink.CountLogs(LogTypeDialing), 1);
     EXPECT_EQ(ras.Dials().size(), 1u);
     EXPECT_TRUE(pDialer->IsConnected());
     EXPECT_FALSE(AutoDialTick(pDialer, pDownloader)) << "already connected";
@@ -143,10 +88,7 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     pDialUp->Release();
     ras.Join();
     pDownloader->Unadvise(&sink);
-    pDownloader->Release();
-    pRegistry->UnregisterService(SID_Downloader);
-    pDownloaderEngine->Stop();
-    pDownloaderEngine->Release();
+    downloader.Stop();
     SetRasApi(nullptr);
     SetActiveDialUp("");
     SetAutoDial(CAutoDialSettings());

@@ -197,6 +197,23 @@ void CEventRecorder::OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2)
         m_statuses.push_back({(IDownloadItem*)arg1, (DWORD)arg2});
     else if (event == EventLog)
         m_log.push_back({arg1 ? (const char*)arg1 : "", (int)arg2});
+    else if (event == EventConnected)
+        ++m_nConnected;
+}
+
+int CEventRecorder::CountLogs(int type)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    int n = 0;
+    for (auto& l : m_log)
+        n += l.second == type;
+    return n;
+}
+
+int CEventRecorder::Connected()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_nConnected;
 }
 
 int CEventRecorder::CountStatus(IDownloadItem* item, DWORD status)

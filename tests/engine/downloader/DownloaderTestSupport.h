@@ -67,7 +67,11 @@ public:
     std::mutex m_lock;
     std::vector<std::pair<IDownloadItem*, DWORD>> m_statuses;   // items are not held
     std::vector<std::pair<std::string, int>> m_log;
+    int m_nConnected = 0;   // connected events
     int CountStatus(IDownloadItem* item, DWORD status);
+    // Log entries of the type, and connected events, heard so far.
+    int CountLogs(int type);
+    int Connected();
 };
 
 // Sets a traffic mode's record (mode 0..2).

@@ -5,10 +5,12 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RelocatorFiles.h"
+#include "engine/downloader/DownloaderTestSupport.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/TrafficMode.h"
@@ -16,7 +18,6 @@
 #include "engine/FileRelocator.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
-#include "support/EngineTestSupport.h"
 
 using namespace relocator_test;
 
@@ -32,8 +33,6 @@ protected:
     {
         ASSERT_FALSE(Env("TW_HTTP_PORT").empty()) << "needs the test web server";
         ASSERT_TRUE(GetServiceRegistry(&m_pRegistry));
-        // The socket engine lives for the whole process, as in the program.
-        ASSERT_TRUE(EnsureSocketEngine());
 
         m_pRelocator = static_cast<CFileRelocator*>(StartFileRelocator());
         ASSERT_NE(m_pRelocator, nullptr);
@@ -41,10 +40,10 @@ protected:
 
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_folder = ScratchFolder(name);
-        m_pDownloaderEngine = StartDownloaderWithList((m_folder + "\\list.twl").c_str());
-        ASSERT_NE(m_pDownloaderEngine, nullptr);
-        ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pDownloaderEngine));
-        ASSERT_EQ(m_pDownloaderEngine->QueryInterface(IID_IDownloader, (void**)&m_pDownloader), S_OK);
+        // With the socket engine, which lives for the whole process as in the program.
+        m_downloader.reset(new CTestDownloader(m_folder + "\\list.twl"));
+        ASSERT_TRUE(m_downloader->IsStarted());
+        m_pDownloader = m_downloader->Get();
         ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->HasList() != FALSE; }, kWaitMs));
     }
 
@@ -52,13 +51,7 @@ protected:
     {
         if (m_pItem)
             m_pItem->Release();
-        if (m_pDownloaderEngine) {
-            m_pRegistry->UnregisterService(SID_Downloader);
-            m_pDownloaderEngine->Stop();
-            if (m_pDownloader)
-                m_pDownloader->Release();
-            m_pDownloaderEngine->Release();
-        }
+        m_downloader.reset();
         if (m_pRelocator) {
             m_pRelocator->Stop();
             m_pRegistry->UnregisterService(SID_FileRelocator);
@@ -107,8 +100,8 @@ protected:
 
     IServiceRegistry* m_pRegistry = nullptr;
     CFileRelocator* m_pRelocator = nullptr;
-    IEngine* m_pDownloaderEngine = nullptr;
-    IDownloader* m_pDownloader = nullptr;
+    std::unique_ptr<CTestDownloader> m_downloader;
+    IDownloader* m_pDownloader = nullptr;  // m_downloader's
     IDownloadItem* m_pItem = nullptr;
     std::string m_folder;
     std::string m_path;

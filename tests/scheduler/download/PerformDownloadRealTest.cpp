@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/IServiceRegistry.h"
@@ -17,7 +18,7 @@
 #include "engine/ISocketEngine.h"
 #include "scheduler/PerformDownloadStep.h"
 #include "scheduler/SchedulerServices.h"
-#include "support/EngineTestSupport.h"
+#include "engine/downloader/DownloaderTestSupport.h"
 
 namespace {
 
@@ -25,24 +26,15 @@ class PerformDownloadReal : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(GetServiceRegistry(&registry));
-    ASSERT_TRUE(EnsureSocketEngine());
     folder = Env("TW_TEST_WORK_WIN") + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     CreateDirectoryA(folder.c_str(), nullptr);
-    engine = StartDownloaderWithList((folder + "\\list.twl").c_str());
-    ASSERT_NE(engine, nullptr);
-    ASSERT_TRUE(registry->RegisterService(SID_Downloader, engine));
-    ASSERT_EQ(engine->QueryInterface(IID_IDownloader, reinterpret_cast<void**>(&downloader)), S_OK);
+    running.reset(new CTestDownloader(folder + "\\list.twl"));
+    ASSERT_TRUE(running->IsStarted());
+    downloader = running->Get();
     ASSERT_TRUE(WaitUntil([&] { return downloader->HasList() != FALSE; }));
   }
 
-  void TearDown() override {
-    if (downloader) downloader->Release();
-    if (engine) {
-      registry->UnregisterService(SID_Downloader);
-      engine->Stop();
-      engine->Release();
-    }
-  }
+  void TearDown() override { running.reset(); }
 
   // A scheduled (paused) download of a file put on the test server; its ID.
   int AddScheduled(const char* name, size_t size, IDownloadItem** item) {
@@ -68,8 +60,8 @@ protected:
   }
 
   IServiceRegistry* registry = nullptr;
-  IEngine* engine = nullptr;
-  IDownloader* downloader = nullptr;
+  std::unique_ptr<CTestDownloader> running;
+  IDownloader* downloader = nullptr;  // running's
   std::string folder;
 };
 
