@@ -31,7 +31,6 @@ BOOL CDownloadPromptDlg::OnInitDialog()
     HICON hIcon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_DOWNLOAD_PROMPT));
     if (hIcon)
         SetIcon(hIcon, TRUE);
-    ::SetForegroundWindow(m_hWnd);
     return result;
 }
 
