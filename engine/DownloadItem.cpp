@@ -321,8 +321,9 @@ void CDownloadItem::RequestAuthorization()
         CancelAuthorization();
         return;
     }
-    SetStatus(StatusWaitForUser);
+    // The reason first, so whoever sees the prompt status also sees why.
     SetSuperStatus(StatusUnauthorized);
+    SetStatus(StatusWaitForUser);
 }
 
 // ---------------------------------------------------------------------------------------------------------
