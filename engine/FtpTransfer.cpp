@@ -10,11 +10,6 @@
 #include "engine/ISocketEngine.h"
 #include "engine/TransferConnectionSettings.h"
 
-namespace
-{
-const DWORD kOpenEnd = 0xFFFFFFFF;
-} // namespace
-
 ITransferConnection* CreateFtpTransfer(IDownloadItem* item, DWORD rangeStart, DWORD rangeEnd)
 {
     CFtpTransfer* connection = new (std::nothrow) CFtpTransfer(item, rangeStart, rangeEnd);

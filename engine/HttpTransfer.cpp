@@ -7,11 +7,6 @@
 #include "engine/ISocketEngine.h"
 #include "engine/TransferConnectionSettings.h"
 
-namespace
-{
-const DWORD kOpenEnd = 0xFFFFFFFF;
-} // namespace
-
 ITransferConnection* CreateHttpTransfer(IDownloadItem* item, DWORD rangeStart, DWORD rangeEnd)
 {
     CHttpTransfer* connection = new (std::nothrow) CHttpTransfer(item, rangeStart, rangeEnd);

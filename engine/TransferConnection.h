@@ -22,6 +22,9 @@ struct IDownloader;
 struct IEngineSocket;
 class CSocketEventProxy;
 
+// The range end of a connection that reads to the end of a file of unknown size.
+const DWORD kOpenEnd = 0xFFFFFFFF;
+
 class CTransferConnection : public ITransferConnection, public ISocketEvents
 {
 public:
