@@ -17,6 +17,25 @@ const char kDefaultExtList[] =
     "EXE ZIP ARJ RAR LZH Z GZ GZIP TAR BIN MP3 WAV VQF WMA AIFF OGG AVI MPG MPEG QT PLJ ASF MOV WMV R0* R1* A0* "
     "A1* TIF TIFF PDF DOC";
 
+// Runs a command line and waits up to timeoutMs for it: its exit code, -2 when it cannot start, 99 when it
+// had to be ended.
+inline int RunAndWait(std::string line, DWORD timeoutMs)
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -2;
+    DWORD rc = 99;
+    if (::WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(pi.hProcess, &rc);
+    else
+        ::TerminateProcess(pi.hProcess, 99);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return static_cast<int>(rc);
+}
+
 inline std::string PandrelPath()
 {
     std::string p = std::string("Z:") + TW_PANDREL_DLL;

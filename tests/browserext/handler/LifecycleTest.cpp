@@ -190,20 +190,7 @@ TEST(HostTest, ModuleLoadsOnlyIntoTheBrowserTheRegistrationToolAndTheProgram)
         for (char& c : exe)
             if (c == '/')
                 c = '\\';
-        std::string line = "\"" + exe + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi = {};
-        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return -2;
-        DWORD rc = 99;
-        if (::WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0)
-            ::GetExitCodeProcess(pi.hProcess, &rc);
-        else
-            ::TerminateProcess(pi.hProcess, 99);
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
-        return static_cast<int>(rc);
+        return RunAndWait("\"" + exe + "\"", 30000);
     };
     EXPECT_EQ(0, run(TW_PROBE_FOREIGN)) << "iexplorer.exe must be refused";
     EXPECT_EQ(1, run(TW_PROBE_PROGRAM)) << "TARNWICK.exe is the program, in any letter case";

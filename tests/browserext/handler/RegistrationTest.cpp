@@ -43,23 +43,7 @@ std::string RegString(HKEY root, const std::string& path, const char* name)
     return rc == ERROR_SUCCESS && type == REG_SZ ? std::string(buf) : "<missing>";
 }
 
-int RunRegsvr32(const std::string& args)
-{
-    std::string line = "regsvr32.exe " + args;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -2;
-    DWORD rc = 99;
-    if (::WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(pi.hProcess, &rc);
-    else
-        ::TerminateProcess(pi.hProcess, 99);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return static_cast<int>(rc);
-}
+int RunRegsvr32(const std::string& args) { return RunAndWait("regsvr32.exe " + args, 60000); }
 
 std::string Lower(std::string s)
 {
