@@ -204,7 +204,7 @@ TEST(SocketEngine, SlowOwnerHoldsReadsBackAndLosesNothing)
     DrainOwner();
     std::string body = c.Body();
     ASSERT_EQ(size, body.size());
-    EXPECT_TRUE(body == PatternBytes(0, size));
+    EXPECT_TRUE(body == FaultPatternBytes(0, size));
     int most = 0;
     for (int n : c.client->m_pendingSeen)
         most = std::max(most, n);
@@ -226,7 +226,7 @@ TEST(SocketEngine, LimitedReadsAfterTheFirstFollowTheAllowance)
         DrainOwner();
         std::string body = c.Body();
         ASSERT_EQ(size, body.size());
-        EXPECT_TRUE(body == PatternBytes(0, size));
+        EXPECT_TRUE(body == FaultPatternBytes(0, size));
         std::lock_guard<std::mutex> lock(c.client->m_lock);
         ASSERT_GE(c.client->m_blockSizes.size(), 2u);
         for (size_t i = 1; i < c.client->m_blockSizes.size(); i++)

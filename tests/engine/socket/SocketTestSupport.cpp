@@ -246,13 +246,3 @@ void WriteFileBytes(const std::string& path, const std::string& data)
     fclose(f);
 }
 
-std::string PatternBytes(size_t start, size_t length)
-{
-    std::string out(length, '\0');
-    for (size_t i = 0; i < length; i++)
-    {
-        size_t k = start + i;
-        out[i] = (char)((k * 7 + k / 251) % 251);
-    }
-    return out;
-}

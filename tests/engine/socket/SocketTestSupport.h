@@ -13,6 +13,7 @@
 
 #include "core/Engine.h"
 #include "engine/ISocketEngine.h"
+#include "support/EngineTestSupport.h"
 
 // An engine that does nothing of its own: it only dispatches socket notifications.
 class CSocketTestOwner : public CEngine
@@ -81,4 +82,3 @@ sockaddr_in LoopbackAddress(int port);
 int EnvPort(const char* name);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& data);
-std::string PatternBytes(size_t start, size_t length);   // the fault server's data pattern

@@ -13,21 +13,10 @@ namespace
 {
 
 // The fault server's data pattern: byte i of /data/SIZE.
-std::string FaultPattern(size_t start, size_t length)
-{
-    std::string out(length, '\0');
-    for (size_t i = 0; i < length; i++)
-    {
-        size_t k = start + i;
-        out[i] = (char)((k * 7 + k / 251) % 251);
-    }
-    return out;
-}
-
 bool IsFaultPatternFile(const std::string& path, size_t size)
 {
     std::string text = ReadText(path);
-    return text.size() == size && text == FaultPattern(0, size);
+    return text.size() == size && text == FaultPatternBytes(0, size);
 }
 
 bool IsSettled(IDownloadItem* item)
