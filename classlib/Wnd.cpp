@@ -86,9 +86,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
         t_bCreateReachedObject = reached;   // this object may be gone: touch no member
         return FALSE;
     }
-    if (!m_hWnd && !SubclassWindow(hWnd)) {   // a system class: take it over now
-        ::DestroyWindow(hWnd);
-        return FALSE;
+    if (!m_hWnd) {
+        if (!SubclassWindow(hWnd)) {   // a system class: take it over now
+            ::DestroyWindow(hWnd);
+            return FALSE;
+        }
+    } else {
+        PreSubclassWindow();   // a class of ours, bound since its first message
     }
     m_bCreated = true;
     return TRUE;
@@ -133,6 +137,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
     if (m_pfnSuper == StdWndProc)   // a window of our own classes never needs a second pass
         m_pfnSuper = nullptr;
+    PreSubclassWindow();
     return TRUE;
 }
 

@@ -168,6 +168,10 @@ protected:
     virtual void OnShowWindow(BOOL bShow, UINT nStatus);
     virtual void OnContextMenu(HWND hWnd, POINT pos);
 
+    // Called once the object is bound to its window: after SubclassWindow (dialog controls) and after
+    // CreateEx (windows it creates). Controls finish their set-up here.
+    virtual void PreSubclassWindow() {}
+
     // Called after WM_NCDESTROY once the object is unbound. Heap-only classes delete themselves here.
     virtual void PostNcDestroy() {}
 
