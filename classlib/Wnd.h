@@ -50,6 +50,9 @@ public:
     static const char* RegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                                         HICON hIcon = nullptr);
 
+    // The window procedure of the class library, for window classes of ours registered under a fixed name.
+    static WNDPROC GetStandardWndProc() { return &StdWndProc; }
+
     // Creates the window. pParentWnd may be null for a top-level window; nID is a child's control id or, for a
     // top-level window, its menu handle. FALSE when the window could not be created.
     virtual BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,

@@ -82,10 +82,19 @@ void SetDlgItemBold(HWND hDlg, int nID)
     if (!hCtrl)
         return;
     HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(hCtrl, WM_GETFONT, 0, 0));
-    if (!hFont || BoldFonts().IsOurs(hFont))
+    if (!hFont)
         return;
-    if (HFONT hBold = BoldFonts().BoldOf(hFont))
+    HFONT hBold = GetBoldFont(hFont);
+    if (hBold != hFont)
         ::SendMessageA(hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(hBold), TRUE);
+}
+
+HFONT GetBoldFont(HFONT hFont)
+{
+    if (!hFont || BoldFonts().IsOurs(hFont))
+        return hFont;
+    HFONT hBold = BoldFonts().BoldOf(hFont);
+    return hBold ? hBold : hFont;
 }
 
 bool IsWindowTransparencySupported()
