@@ -108,11 +108,13 @@ inline std::string ColorText(COLORREF c)
     return buf;
 }
 
-// A plain top-level window of ours that records the private messages (0x8000 and above) posted to it.
+// A plain top-level window of ours that records the private messages (0x8000 and above) and the commands
+// sent or posted to it.
 class CHostWnd : public CWnd
 {
 public:
     std::vector<std::pair<UINT, WPARAM>> m_received;
+    std::vector<WPARAM> m_commands;
 
     BOOL Create(const char* title, int cx, int cy, int x = 40, int y = 40)
     {
@@ -132,6 +134,8 @@ public:
     {
         if (message >= 0x8000 && message < 0xC000)
             m_received.emplace_back(message, wParam);
+        if (message == WM_COMMAND)
+            m_commands.push_back(wParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
