@@ -282,6 +282,12 @@ LRESULT CPowerTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_PRINTCLIENT: {
+        RECT rc;
+        GetClientRect(&rc);
+        Paint(reinterpret_cast<HDC>(wParam), rc);
+        return 0;
+    }
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

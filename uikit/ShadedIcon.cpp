@@ -1,5 +1,7 @@
 #include "uikit/DrawingUtils.h"
 
+#include <vector>
+
 #include "classlib/Gdi.h"
 
 SIZE GetIconSize(HICON hIcon)
@@ -42,21 +44,42 @@ HICON CreateShadedIcon(HICON hIcon, HWND hWnd, int nAmount)
     CClientDC window(hWnd);
     HDC hSrc = ::CreateCompatibleDC(window);
     HDC hDst = ::CreateCompatibleDC(window);
+    bool copied = false;
     if (hSrc && hDst) {
         CSelectObject useSrc(hSrc, color);
         CSelectObject useDst(hDst, shaded);
-        ::BitBlt(hDst, 0, 0, cx, cy, hSrc, 0, 0, SRCCOPY);
-        for (int y = 0; y < cy; ++y)
-            for (int x = 0; x < cx; ++x) {
-                COLORREF pixel = ::GetPixel(hDst, x, y);
-                if (pixel != 0 && pixel != CLR_INVALID)
-                    ::SetPixelV(hDst, x, y, ShadeColor(pixel, nAmount));
-            }
+        copied = ::BitBlt(hDst, 0, 0, cx, cy, hSrc, 0, 0, SRCCOPY) != FALSE;
     }
     if (hSrc)
         ::DeleteDC(hSrc);
     if (hDst)
         ::DeleteDC(hDst);
+    if (!copied)
+        return nullptr;
+
+    // Every pixel visited once, as 32-bit values; the top byte (an icon's alpha, if it has one) is kept so
+    // icons with soft edges keep their shape.
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(cx) * cy);
+    if (::GetDIBits(window, shaded, 0, cy, pixels.data(), &bi, DIB_RGB_COLORS) != cy)
+        return nullptr;
+    for (DWORD& pixel : pixels) {
+        const DWORD rgb = pixel & 0x00FFFFFF;
+        if (rgb == 0)
+            continue;
+        // The buffer holds blue in the low byte: swap into a COLORREF and back.
+        COLORREF shadedColor = ShadeColor(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), nAmount);
+        pixel = (pixel & 0xFF000000) | (GetRValue(shadedColor) << 16) | (GetGValue(shadedColor) << 8) |
+                GetBValue(shadedColor);
+    }
+    if (::SetDIBits(window, shaded, 0, cy, pixels.data(), &bi, DIB_RGB_COLORS) != cy)
+        return nullptr;
 
     ICONINFO shadedInfo = {};
     shadedInfo.fIcon = TRUE;

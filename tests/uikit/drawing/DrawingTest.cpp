@@ -228,6 +228,25 @@ TEST(CreateShadedIcon, GreysEveryPixelButBlackAndKeepsTheMask)
     EXPECT_EQ(ColorText(RGB(0, 0, 0)), ColorText(canvas.At(12, 8)));
     ::DestroyIcon(grey);
     ::DestroyIcon(icon);
+
+    // An icon with soft edges (an alpha channel) keeps its shape: its middle turns grey, its corner stays
+    // see-through.
+    HICON soft = static_cast<HICON>(::CopyImage(::LoadIconA(nullptr, IDI_INFORMATION), IMAGE_ICON, 16, 16, 0));
+    ASSERT_NE(nullptr, soft);
+    HICON softGrey = CreateShadedIcon(soft, host, 255);
+    ASSERT_NE(nullptr, softGrey);
+    CPixelCanvas softCanvas(16, 16, RGB(0, 0, 255));
+    ASSERT_TRUE(::DrawIconEx(softCanvas.dc(), 0, 0, softGrey, 16, 16, 0, nullptr, DI_NORMAL));
+    int greyPixels = 0;
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) {
+            COLORREF c = softCanvas.At(x, y);
+            greyPixels += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && c != RGB(0, 0, 0);
+        }
+    EXPECT_GT(greyPixels, 16);
+    EXPECT_EQ(ColorText(RGB(0, 0, 255)), ColorText(softCanvas.At(0, 0)));
+    ::DestroyIcon(softGrey);
+    ::DestroyIcon(soft);
 }
 
 TEST(SetDlgItemBold, GivesBoldCopiesThatAreMadeOncePerFont)
