@@ -21,4 +21,10 @@ public:
     void Activate(BOOL bActivate) { if (m_hWnd) SendMessage(TTM_ACTIVATE, bActivate); }
     // Hands a mouse message of a tool window to the tooltip so it can show or hide itself.
     void RelayEvent(const MSG* pMsg);
+    // What a tool window's PreTranslateMessage does: keeps the tooltip active and relays the message.
+    void ActivateAndRelay(const MSG* pMsg)
+    {
+        Activate(TRUE);
+        RelayEvent(pMsg);
+    }
 };

@@ -23,8 +23,7 @@ void CImageButton::PreSubclassWindow()
 
 BOOL CImageButton::PreTranslateMessage(MSG* pMsg)
 {
-    m_toolTip.Activate(TRUE);
-    m_toolTip.RelayEvent(pMsg);
+    m_toolTip.ActivateAndRelay(pMsg);
     return CButton::PreTranslateMessage(pMsg);
 }
 

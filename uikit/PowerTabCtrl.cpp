@@ -258,8 +258,7 @@ void CPowerTabCtrl::OnTimer(UINT_PTR nIDEvent)
 
 BOOL CPowerTabCtrl::PreTranslateMessage(MSG* pMsg)
 {
-    m_toolTip.Activate(TRUE);
-    m_toolTip.RelayEvent(pMsg);
+    m_toolTip.ActivateAndRelay(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 

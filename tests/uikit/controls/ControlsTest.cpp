@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "TestResources.h"
@@ -187,65 +188,46 @@ TEST(ImageButton, DrawsItsBitmapCentredPushedDownWhenSelectedAndHatchedWhenDisab
     }
 }
 
-BOOL CALLBACK FindChooserProc(HWND h, LPARAM p)
+bool IsChooser(HWND h)
 {
     char cls[32] = {};
     ::GetClassNameA(h, cls, sizeof cls);
-    if (::IsWindowVisible(h) && lstrcmpA(cls, "#32770") == 0) {
-        *reinterpret_cast<HWND*>(p) = h;
-        return FALSE;
+    return lstrcmpA(cls, "#32770") == 0;
+}
+
+// Clicks the edit's browse button; the chooser it opens is answered by action. False when none opened.
+bool ClickBrowseButton(CButtonEdit& edit, std::function<void(HWND)> action)
+{
+    return uikit_test::AnswerModal(&IsChooser, std::move(action), [&] {
+        ::SendMessageA(::GetDlgItem(edit, CButtonEdit::kButtonId), BM_CLICK, 0, 0);
+    });
+}
+
+void Cancel(HWND chooser) { ::PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0); }
+
+// A browse edit in a small host window, its button made.
+class BrowseEditTest : public ::testing::Test
+{
+protected:
+    void Make(int kind)
+    {
+        ASSERT_TRUE(m_host.Create("browse edit", 300, 60));
+        m_edit.reset(new CBrowseEdit(kind, kind == CBrowseEdit::KIND_FILE ? "Choose a file" : "Choose a folder"));
+        RECT rc = {10, 10, 250, 32};
+        ASSERT_TRUE(m_edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc, &m_host, 50));
+        m_edit->SetFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        ASSERT_TRUE(PumpUntil([&] { return m_edit->GetDlgItem(CButtonEdit::kButtonId) != nullptr; }));
     }
-    return TRUE;
-}
+    CHostWnd m_host;
+    std::unique_ptr<CBrowseEdit> m_edit;
+};
 
-HWND FindChooser()
+TEST_F(BrowseEditTest, PutsItsButtonAtTheRightEndAndKeepsTheTextClearOfIt)
 {
-    HWND found = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindChooserProc, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// What the user does in the chooser, from a timer inside its modal loop; after 15 s it is cancelled.
-std::function<void(HWND)> g_chooserAction;
-DWORD g_chooserStart = 0;
-bool g_chooserSeen = false;
-
-void CALLBACK ChooserTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND chooser = FindChooser();
-    if (!chooser)
-        return;
-    if (g_chooserAction) {
-        g_chooserSeen = true;
-        auto action = g_chooserAction;
-        g_chooserAction = nullptr;
-        action(chooser);
-    } else if (::GetTickCount() - g_chooserStart > 15000) {
-        ::PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
-    }
-}
-
-void ClickBrowseButton(CButtonEdit& edit, std::function<void(HWND)> action)
-{
-    g_chooserAction = std::move(action);
-    g_chooserSeen = false;
-    g_chooserStart = ::GetTickCount();
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &ChooserTimer);
-    ::SendMessageA(::GetDlgItem(edit, CButtonEdit::kButtonId), BM_CLICK, 0, 0);
-    ::KillTimer(nullptr, timer);
-}
-
-TEST(BrowseEdit, PutsItsButtonAtTheRightEndAndKeepsTheTextClearOfIt)
-{
-    CHostWnd host;
-    ASSERT_TRUE(host.Create("browse edit", 300, 60));
-    CBrowseEdit edit(CBrowseEdit::KIND_FILE, "Choose a file");
-    RECT rc = {10, 10, 250, 32};
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc, &host, 50));
-    edit.SetFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    Make(CBrowseEdit::KIND_FILE);
+    CBrowseEdit& edit = *m_edit;
     edit.SetWindowText("C:\\some\\path\\file.txt");
-    ASSERT_TRUE(PumpUntil([&] { return edit.GetDlgItem(CButtonEdit::kButtonId) != nullptr; }));
-    uikit_test::SaveWindowShot(host, "browse-edit");
+    uikit_test::SaveWindowShot(m_host, "browse-edit");
     for (int width : {240, 180}) {
         edit.SetWindowPos(nullptr, 0, 0, width, 22, SWP_NOMOVE | SWP_NOZORDER);
         RECT client;
@@ -258,21 +240,15 @@ TEST(BrowseEdit, PutsItsButtonAtTheRightEndAndKeepsTheTextClearOfIt)
     EXPECT_STREQ("Choose a file", edit.GetButton().GetToolTipText());
 }
 
-TEST(BrowseEdit, FileChooserAnsweredSetsThePathAndTellsTheParentCancelledChangesNothing)
+TEST_F(BrowseEditTest, FileChooserAnsweredSetsThePathAndTellsTheParentCancelledChangesNothing)
 {
-    CHostWnd host;
-    ASSERT_TRUE(host.Create("browse edit chooser", 300, 60));
-    CBrowseEdit edit(CBrowseEdit::KIND_FILE, "Choose a file");
-    RECT rc = {10, 10, 250, 32};
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc, &host, 50));
-    ASSERT_TRUE(PumpUntil([&] { return edit.GetDlgItem(CButtonEdit::kButtonId) != nullptr; }));
+    Make(CBrowseEdit::KIND_FILE);
+    CBrowseEdit& edit = *m_edit;
     edit.SetWindowText("untouched");
-
-    ClickBrowseButton(edit, [](HWND chooser) { ::PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_TRUE(g_chooserSeen);
+    EXPECT_TRUE(ClickBrowseButton(edit, &Cancel));
     uikit_test::PumpPending();
     EXPECT_STREQ("untouched", edit.GetWindowText());
-    EXPECT_EQ(0, host.Count(MsgFileBrowsed));
+    EXPECT_EQ(0, m_host.Count(MsgFileBrowsed));
 
     char dir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, dir);
@@ -280,32 +256,25 @@ TEST(BrowseEdit, FileChooserAnsweredSetsThePathAndTellsTheParentCancelledChanges
     HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     ::CloseHandle(h);
-    ClickBrowseButton(edit, [&](HWND chooser) {
+    EXPECT_TRUE(ClickBrowseButton(edit, [&](HWND chooser) {
         // The file name field is a combo box (cmb13) or an edit (edt1), depending on the dialog's style.
         if (!::SetDlgItemTextA(chooser, 0x47C, file.c_str()))
             ::SetDlgItemTextA(chooser, 0x480, file.c_str());
         ::PostMessageA(chooser, WM_COMMAND, IDOK, 0);
-    });
-    EXPECT_TRUE(g_chooserSeen);
-    ASSERT_TRUE(PumpUntil([&] { return host.Count(MsgFileBrowsed) == 1; }, 5000));
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.Count(MsgFileBrowsed) == 1; }, 5000));
     EXPECT_EQ(0, lstrcmpiA(file.c_str(), edit.GetWindowText()));
     ::DeleteFileA(file.c_str());
 }
 
-TEST(BrowseEdit, FolderChooserCancelledChangesNothing)
+TEST_F(BrowseEditTest, FolderChooserCancelledChangesNothing)
 {
-    CHostWnd host;
-    ASSERT_TRUE(host.Create("browse edit folder", 300, 60));
-    CBrowseEdit edit(CBrowseEdit::KIND_FOLDER, "Choose a folder");
-    RECT rc = {10, 10, 250, 32};
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, rc, &host, 51));
-    ASSERT_TRUE(PumpUntil([&] { return edit.GetDlgItem(CButtonEdit::kButtonId) != nullptr; }));
-    edit.SetWindowText("C:\\kept");
-    ClickBrowseButton(edit, [](HWND chooser) { ::PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_TRUE(g_chooserSeen);
+    Make(CBrowseEdit::KIND_FOLDER);
+    m_edit->SetWindowText("C:\\kept");
+    EXPECT_TRUE(ClickBrowseButton(*m_edit, &Cancel));
     uikit_test::PumpPending();
-    EXPECT_STREQ("C:\\kept", edit.GetWindowText());
-    EXPECT_EQ(0, host.Count(MsgFolderBrowsed));
+    EXPECT_STREQ("C:\\kept", m_edit->GetWindowText());
+    EXPECT_EQ(0, m_host.Count(MsgFolderBrowsed));
 }
 
 TEST(ImageToolBar, TakesTheLastLineOfEachCommandStringAsTheButtonText)

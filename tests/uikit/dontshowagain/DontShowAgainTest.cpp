@@ -19,52 +19,16 @@ namespace {
 
 const char kQuestion[] = "Do you want to remove the task?";
 
-BOOL CALLBACK FindBoxProc(HWND h, LPARAM p)
-{
-    if (::IsWindowVisible(h) && ::GetDlgItem(h, IDC_DONTSHOWAGAIN_CHECK)) {
-        *reinterpret_cast<HWND*>(p) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
+bool IsQuestionBox(HWND h) { return ::GetDlgItem(h, IDC_DONTSHOWAGAIN_CHECK) != nullptr; }
 
-// The shown question box of this thread, or null.
-HWND FindQuestionBox()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindBoxProc, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// What the user does once the box is on screen; runs on a timer inside the box's modal loop. A box that
-// never appears within the bound leaves the action unrun (the box, if it came later, is cancelled).
-std::function<void(HWND)> g_action;
 bool g_boxSeen = false;
-DWORD g_timerStart = 0;
-
-void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND box = FindQuestionBox();
-    if (box && g_action) {
-        g_boxSeen = true;
-        auto action = g_action;
-        g_action = nullptr;
-        action(box);
-    } else if (box && ::GetTickCount() - g_timerStart > 10000) {
-        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-    }
-}
 
 // Runs the question with a user answering by action; the box's result.
 int AskAnswered(const char* text, UINT type, std::function<void(HWND)> action)
 {
-    g_action = std::move(action);
-    g_boxSeen = false;
-    g_timerStart = ::GetTickCount();
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerTimer);
-    int result = DontShowAgainMessageBox(text, type);
-    ::KillTimer(nullptr, timer);
-    g_action = nullptr;
+    int result = 0;
+    g_boxSeen = uikit_test::AnswerModal(&IsQuestionBox, std::move(action),
+                                        [&] { result = DontShowAgainMessageBox(text, type); });
     return result;
 }
 

@@ -140,6 +140,84 @@ public:
     }
 };
 
+namespace detail {
+
+struct WindowSearch
+{
+    const std::function<bool(HWND)>* isTarget;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindWindowProc(HWND h, LPARAM p)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(p);
+    if (::IsWindowVisible(h) && (*search->isTarget)(h)) {
+        search->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct PendingAnswer
+{
+    std::function<bool(HWND)> isTarget;
+    std::function<void(HWND)> action;
+    DWORD start;
+    bool ran;
+};
+
+inline PendingAnswer*& CurrentAnswer()
+{
+    static PendingAnswer* current = nullptr;
+    return current;
+}
+
+}  // namespace detail
+
+// A visible window of this thread that passes the test; null when there is none.
+inline HWND FindThreadWindow(const std::function<bool(HWND)>& isTarget)
+{
+    detail::WindowSearch search = {&isTarget, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &detail::FindWindowProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+namespace detail {
+
+inline void CALLBACK AnswerTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    PendingAnswer* pending = CurrentAnswer();
+    if (!pending)
+        return;
+    HWND target = FindThreadWindow(pending->isTarget);
+    if (!target)
+        return;
+    if (!pending->ran) {
+        pending->ran = true;
+        pending->action(target);
+    } else if (::GetTickCount() - pending->start > 15000) {
+        ::PostMessageA(target, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+}  // namespace detail
+
+// Answers a modal window as a user would: open() shows it and returns once it is closed; meanwhile a timer
+// inside its modal loop waits for a window passing isTarget and runs action on it once. A target window still
+// open 15 s later is cancelled, so no test hangs. True when the action ran (the window was shown).
+inline bool AnswerModal(std::function<bool(HWND)> isTarget, std::function<void(HWND)> action,
+                        const std::function<void()>& open)
+{
+    detail::PendingAnswer pending = {std::move(isTarget), std::move(action), ::GetTickCount(), false};
+    detail::PendingAnswer* outer = detail::CurrentAnswer();
+    detail::CurrentAnswer() = &pending;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &detail::AnswerTimerProc);
+    open();
+    ::KillTimer(nullptr, timer);
+    detail::CurrentAnswer() = outer;
+    return pending.ran;
+}
+
 // Saves the window's part of the display as <TW_UIKIT_SHOT_DIR>/<name>.png, after painting it. A failed
 // capture is reported, never failed.
 inline void SaveWindowShot(HWND hWnd, const std::string& name)
