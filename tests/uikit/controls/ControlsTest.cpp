@@ -122,13 +122,23 @@ TEST_F(SplitterTest, HidingTheLeftPaneGivesTheWidthToTheRightAndShowingItRestore
     EXPECT_EQ("306,10,400,160", RectText(ChildRect(m_right)));
 }
 
-TEST(ImageButton, GetsItsTooltipAndCountsADoubleClickAsTwoClicks)
+// An 80 x 30 image button showing the three-square strip in a small host window.
+class ImageButtonTest : public ::testing::Test
 {
+protected:
+    ImageButtonTest() : button(IDB_TEST_STRIP, RGB(0xC0, 0xC0, 0xC0), "Three squares") {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Create("image button", 200, 80));
+        RECT rc = {10, 10, 90, 40};
+        ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, rc, &host, 77));
+    }
     CHostWnd host;
-    ASSERT_TRUE(host.Create("image button", 200, 80));
-    CImageButton button(IDB_TEST_STRIP, RGB(0xC0, 0xC0, 0xC0), "Three squares");
-    RECT rc = {10, 10, 90, 40};
-    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, rc, &host, 77));
+    CImageButton button;
+};
+
+TEST_F(ImageButtonTest, GetsItsTooltipAndCountsADoubleClickAsTwoClicks)
+{
     EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), button.GetStyle() & BS_TYPEMASK);
     ASSERT_TRUE(PumpUntil([&] { return button.GetToolTip().GetSafeHwnd() != nullptr; }));
     EXPECT_EQ(1, button.GetToolTip().SendMessage(TTM_GETTOOLCOUNT));
@@ -152,13 +162,8 @@ TEST(ImageButton, GetsItsTooltipAndCountsADoubleClickAsTwoClicks)
     EXPECT_FALSE(::IsWindow(tip));
 }
 
-TEST(ImageButton, DrawsItsBitmapCentredPushedDownWhenSelectedAndHatchedWhenDisabled)
+TEST_F(ImageButtonTest, DrawsItsBitmapCentredPushedDownWhenSelectedAndHatchedWhenDisabled)
 {
-    CHostWnd host;
-    ASSERT_TRUE(host.Create("image button drawing", 200, 80));
-    CImageButton button(IDB_TEST_STRIP, RGB(0xC0, 0xC0, 0xC0), "Three squares");
-    RECT rc = {10, 10, 90, 40};
-    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, rc, &host, 77));
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const COLORREF red = RGB(220, 30, 30);
     // An 80 x 30 item: the 72 x 24 strip at (4, 3), its red square at (8..23, 7..22); selected, one pixel
