@@ -8,6 +8,12 @@ const COLORREF kImageMask = RGB(0xC0, 0xC0, 0xC0);
 
 }  // namespace
 
+CImageToolBar::~CImageToolBar()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
 BOOL CImageToolBar::LoadToolBar(UINT nIDResource, BOOL bWithTexts)
 {
     if (!CToolBar::LoadToolBar(nIDResource, FALSE))

@@ -9,6 +9,9 @@
 class CImageToolBar : public CToolBar
 {
 public:
+    // The bar's window goes before the image lists it draws from.
+    ~CImageToolBar() override;
+
     // Loads the buttons of a TOOLBAR resource; with bWithTexts the bar turns flat and each button gets the
     // last "\n"-separated piece of its command string as its text (none when that piece is empty).
     BOOL LoadToolBar(UINT nIDResource, BOOL bWithTexts);
