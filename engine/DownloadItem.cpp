@@ -12,6 +12,7 @@
 #include "core/ProxyInfo.h"
 #include "core/Settings.h"
 #include "core/TrafficMode.h"
+#include "core/UrlText.h"
 #include "core/ViewFilter.h"
 #include "core/UrlUtils.h"
 #include "engine/ITransferConnection.h"
@@ -249,7 +250,7 @@ void CDownloadItem::LogEntry(LPCSTR text, int type)
 
 void CDownloadItem::LogWithURL(int type)
 {
-    CString url = CDownloadParams::HidePassword(GetOriginalURL());
+    CString url = StripUrlPassword(GetOriginalURL());
     LogEntry(url, type);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/PropertyTree.h"
+#include "core/UrlText.h"
 #include "engine/DownloadItem.h"
 
 CReorderRequest::~CReorderRequest()
@@ -143,7 +144,7 @@ BOOL CDownloadList::ExportURLs(LPCSTR path) const
         return FALSE;
     bool ok = true;
     for (int i = 0; i < m_items.GetSize() && ok; ++i) {
-        CString line = CDownloadParams::HidePassword(m_items[i]->GetOriginalURL());
+        CString line = StripUrlPassword(m_items[i]->GetOriginalURL());
         line += "\r\n";
         ok = fwrite((const char*)line, 1, (size_t)line.GetLength(), file) == (size_t)line.GetLength();
     }
