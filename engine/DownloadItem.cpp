@@ -659,16 +659,13 @@ void CDownloadItem::DetectCategory()
     int dot = name.ReverseFind('.');
     CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
     ext.MakeLower();
-    int count = GetCategoryCount();
-    if (!ext.IsEmpty()) {
-        for (int i = 0; i < count; ++i) {
-            CDownloadCategory category = ::GetCategory(i);
-            if (category.m_csExtList.Find(ext) >= 0) {
-                m_iCategory = i;
-                return;
-            }
-        }
+    // The extension must be a whole word of a category's list ("mp" is not "mp3"), as for a new download.
+    int byExtension = FindCategoryByExtension(ext);
+    if (byExtension >= 0) {
+        m_iCategory = byExtension;
+        return;
     }
+    int count = GetCategoryCount();
     for (int i = 0; i < count; ++i) {
         CDownloadCategory category = ::GetCategory(i);
         if (category.m_csFolder.CompareNoCase(folder) == 0) {
@@ -776,8 +773,9 @@ BOOL CDownloadItem::LoadFromTree(CPropertyTree& tree)
     if (!m_params.Load(tree))
         return FALSE;
     int value = -1;
+    // Without an ID the entry keeps -1: the list being loaded gives it a free one.
     if (!tree.GetNumber("ID", &value) || value < 0)
-        value = m_pOwner ? m_pOwner->GetFreeID() : 0;
+        value = -1;
     m_iID = value;
     if (tree.GetNumber("Head_FSize", &value) && (DWORD)value != 0 && (DWORD)value != 0xFFFFFFFF) {
         m_dwFileSize = (DWORD)value;

@@ -306,23 +306,8 @@ BOOL CDownloader::FindByID(int id, IDownloadItem** out)
 
 int CDownloader::GetFreeID()
 {
-    std::vector<int> ids;
-    {
-        CSingleLock lock(&m_listLock, TRUE);
-        if (m_pList)
-            for (int i = 0; i < m_pList->GetCount(); ++i)
-                ids.push_back(m_pList->ItemAt(i)->GetID());
-    }
-    // The answer is never above the number of downloads, so the table needs no more entries than that.
-    size_t size = ids.size() + 1 > 100 ? ids.size() + 1 : 100;
-    std::vector<bool> used(size, false);
-    for (int id : ids)
-        if (id >= 0 && (size_t)id < size)
-            used[(size_t)id] = true;
-    for (size_t i = 0; i < size; ++i)
-        if (!used[i])
-            return (int)i;
-    return (int)size;
+    CSingleLock lock(&m_listLock, TRUE);
+    return m_pList ? m_pList->GetFreeID() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -178,6 +178,68 @@ TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
     second->Release();
 }
 
+namespace {
+
+// A list file of five entries; only the second and the fourth have an "ID" (0 and 2).
+std::string ListWithoutSomeIds(const std::string& folder)
+{
+    std::string text = "TW\r\n{\r\n\tDNL_LIST\r\n\t{\r\n";
+    const char* ids[] = {nullptr, "0", nullptr, "2", nullptr};
+    for (int i = 0; i < 5; ++i) {
+        std::string url = "http://h/" + std::to_string(i) + ".bin";
+        text += "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |" + url + "|\r\n\t\t\tURL_remote : |" + url +
+                "|\r\n\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tStatus : |6|\r\n";
+        if (ids[i])
+            text += std::string("\t\t\tID : |") + ids[i] + "|\r\n";
+        text += "\t\t}\r\n";
+    }
+    return text + "\t}\r\n}\r\n";
+}
+
+std::vector<int> IdsOf(IDownloader* downloader)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < downloader->GetCount(); ++i) {
+        IDownloadItem* item = nullptr;
+        if (downloader->GetAt(i, &item)) {
+            ids.push_back(item->GetID());
+            item->Release();
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ListFileTest, EntriesWithoutAnIdGetIdsOfTheirOwnInTheListBeingLoaded)
+{
+    // The stored IDs stay; the others get the smallest IDs left free in the new list, whether it is the
+    // first list or replaces one that has downloads of its own.
+    const std::vector<int> expected = {1, 0, 3, 2, 4};
+    std::string folder = ScratchFolder("noids");
+    std::string listPath = folder + "list.twl";
+    ASSERT_TRUE(WriteText(listPath, ListWithoutSomeIds(folder)));
+    {
+        CTestDownloader downloader(listPath);
+        ASSERT_EQ(5, downloader->GetCount());
+        EXPECT_EQ(expected, IdsOf(downloader.Get()));
+        EXPECT_EQ(5, downloader->GetFreeID());
+    }
+
+    std::string other = folder + "other.twl";
+    ASSERT_TRUE(WriteText(other, ListWithoutSomeIds(folder)));
+    CTestDownloader downloader(folder + "own.twl");
+    for (const char* url : {"http://h/own1.bin", "http://h/own2.bin", "http://h/own3.bin"}) {
+        IDownloadItem* item = AddTestDownload(downloader.Get(), url, folder, StartPaused);
+        ASSERT_NE(nullptr, item);
+        item->Release();
+    }
+    downloader->LoadList(other.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return downloader->GetListPath() == other.c_str(); }, 10000));
+    ASSERT_EQ(5, downloader->GetCount());
+    EXPECT_EQ(expected, IdsOf(downloader.Get()));
+}
+
 TEST_F(ListFileTest, UnreadableDefaultListIsSetAsideBeforeAnySave)
 {
     std::string folder = ScratchFolder("unreadable");
