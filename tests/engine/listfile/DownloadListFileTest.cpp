@@ -196,6 +196,17 @@ std::string ListWithoutSomeIds(const std::string& folder)
     return text + "\t}\r\n}\r\n";
 }
 
+// Log entries of the type whose text is exactly the given one.
+int CountLogsWith(CEventRecorder& recorder, int type, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(recorder.m_lock);
+    int n = 0;
+    for (auto& entry : recorder.m_log)
+        if (entry.second == type && entry.first == text)
+            ++n;
+    return n;
+}
+
 std::vector<int> IdsOf(IDownloader* downloader)
 {
     std::vector<int> ids;
@@ -246,15 +257,45 @@ TEST_F(ListFileTest, UnreadableDefaultListIsSetAsideBeforeAnySave)
     std::string listPath = folder + "Default.twl";
     std::string garbage = "TW\r\n{\r\n\t{ this is not a list |\r\n";
     ASSERT_TRUE(WriteText(listPath, garbage));
+    CEventRecorder recorder;
     {
-        CTestDownloader downloader(listPath);
+        CTestDownloader downloader(listPath, &recorder);
         ASSERT_TRUE(downloader->HasList());
         EXPECT_EQ(0, downloader->GetCount());
         downloader.Stop();   // saves the (empty) list to the default path
     }
     EXPECT_EQ(garbage, ReadText(listPath + ".bad"));
+    // The user is told what happened, and not that the list was loaded.
+    EXPECT_EQ(1, CountLogsWith(recorder, LogTypeNote,
+                               "Download list " + listPath + " could not be read and was kept as " + listPath +
+                                   ".bad"));
+    EXPECT_EQ(0, recorder.CountLogs(LogTypeListLoaded));
     std::string saved = ReadText(listPath);
     EXPECT_NE(std::string::npos, saved.find("DNL_LIST"));
+}
+
+TEST_F(ListFileTest, AChosenListThatCannotBeLoadedIsReportedAndTheCurrentOneStays)
+{
+    std::string folder = ScratchFolder("chosen");
+    std::string listPath = folder + "list.twl";
+    std::string broken = folder + "broken.twl";
+    std::string missing = folder + "missing.twl";
+    const std::string garbage = "TW\r\n{\r\n\t{ this is not a list |\r\n";
+    ASSERT_TRUE(WriteText(broken, garbage));
+    CEventRecorder recorder;
+    CTestDownloader downloader(listPath, &recorder);
+    IDownloadItem* item = AddTestDownload(downloader.Get(), "http://h/kept.bin", folder, StartPaused);
+    ASSERT_NE(nullptr, item);
+    item->Release();
+    for (const std::string& chosen : {broken, missing}) {
+        downloader->LoadList(chosen.c_str());
+        std::string text = "Download list " + chosen + " could not be loaded";
+        EXPECT_TRUE(WaitUntil([&] { return CountLogsWith(recorder, LogTypeNote, text) == 1; }, 10000)) << chosen;
+        EXPECT_EQ(1, downloader->GetCount());
+        EXPECT_STREQ(listPath.c_str(), downloader->GetListPath());
+    }
+    EXPECT_EQ(0, recorder.CountLogs(LogTypeListLoaded));
+    EXPECT_EQ(garbage, ReadText(broken)) << "a chosen list is left alone";
 }
 
 TEST_F(ListFileTest, LoadingAnotherListStopsTheOldDownloadsFirst)
