@@ -12,6 +12,7 @@
 #include "core/FileUtils.h"
 #include "core/SettingsStore.h"
 #include "engine/DownloadItem.h"
+#include "engine/FileRelocator.h"
 #include "engine/ITransferConnection.h"
 
 IMPLEMENT_DYNCREATE(CDownloader, CEngine)
@@ -444,6 +445,32 @@ void CDownloader::OnCommand(int nType, void* pObject, DWORD dwParam)
         break;
     default:
         break;
+    }
+}
+
+void CDownloader::OnDiscardCommand(int nType, void* pObject, DWORD)
+{
+    switch (nType) {
+    case CmdAddDownload:
+        delete static_cast<CDownloadParams*>(pObject);   // with its reference on a result item
+        break;
+    case CmdImportURLs:
+    case CmdLoadList:
+    case CmdSaveList:
+    case CmdExportURLs:
+        FreeCommandText(static_cast<char*>(pObject));
+        break;
+    case CmdExecuteRequest:
+        delete static_cast<CDownloadRequest*>(pObject);   // with its reference on the download
+        break;
+    case CmdRelocationDone:
+        delete static_cast<CRelocationJob*>(pObject);
+        break;
+    case CmdRelocationProgress:
+        delete static_cast<CRelocationProgress*>(pObject);
+        break;
+    default:
+        break;   // the reorder request belongs to the downloads page; the others carry no object
     }
 }
 
