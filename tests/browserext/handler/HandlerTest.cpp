@@ -96,6 +96,16 @@ TEST_F(HandlerFixture, PromptShowsTheUrlReadOnlyWithItsChoices)
     EXPECT_EQ("Download With Browser", answerer.BrowserButtonText());
 }
 
+TEST_F(HandlerFixture, PromptNeverShowsThePasswordOfTheUrl)
+{
+    PromptAnswerer answerer(PromptAnswer{false, false, IDCANCEL});
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    m_browser.FireBeforeNavigate2(L"http://joe:s3cr@t@example.com/setup.zip", &cancel);
+    answerer.Stop();
+    ASSERT_TRUE(answerer.Seen());
+    EXPECT_EQ("http://joe@example.com/setup.zip", answerer.UrlText());
+}
+
 namespace {
 
 struct AnswerCase
