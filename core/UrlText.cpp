@@ -37,6 +37,14 @@ void UrlDecode(CString& str)
     str = out;
 }
 
+bool HasLineEndOrNul(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0')
+            return true;
+    return false;
+}
+
 CString UrlEncode(const char* pszText, const char* pszKept)
 {
     static const char kHex[] = "0123456789ABCDEF";

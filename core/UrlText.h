@@ -8,6 +8,9 @@ int HexDigitValue(char c);
 // Replaces, left to right, every "%" followed by two hexadecimal digits by the byte they give; everything
 // else (a "%" without two digits after it included) stays. Decoded characters are not examined again.
 void UrlDecode(CString& str);
+// The text holds CR, LF or NUL: a decoded part of a URL with one would end a protocol line early and
+// start another.
+bool HasLineEndOrNul(const CString& text);
 // Every byte outside letters, digits and the kept characters as %XX (so UrlDecode gives the text back).
 CString UrlEncode(const char* pszText, const char* pszKept);
 // The login part of "scheme://user[:password]@host/...": *piStart gets the index just after "://", and the

@@ -165,9 +165,8 @@ BOOL CDownloadParams::SetURL(LPCSTR url)
     if (scheme == SchemeFtp) {
         UrlDecode(object);
         // A decoded line end or NUL would end the FTP command early and start another one.
-        for (int i = 0; i < object.GetLength(); ++i)
-            if (object[i] == '\r' || object[i] == '\n' || object[i] == '\0')
-                return FALSE;
+        if (HasLineEndOrNul(object))
+            return FALSE;
     }
 
     CLoginInfo login = m_login;

@@ -14,12 +14,6 @@ void CLoginInfo::Set(int iUse, const char* pszUser, const char* pszPassword) {
 
 namespace {
 
-bool HasLineBreakOrNul(const CString& text) {
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0') return true;
-  return false;
-}
-
 // The characters a user name keeps as they are in a URL's login part.
 const char* const kUserKept = "-._~!$&'()*+,;=";
 
@@ -39,7 +33,7 @@ BOOL CLoginInfo::ParseFromURL(const char* pszURL) {
     UrlDecode(password);
   }
   // A decoded line end or NUL would end the USER or PASS command early and start another one.
-  if (HasLineBreakOrNul(user) || HasLineBreakOrNul(password)) return FALSE;
+  if (HasLineEndOrNul(user) || HasLineEndOrNul(password)) return FALSE;
   m_csUser = user;
   m_csPassword = password;
   if (!m_csUser.IsEmpty()) m_iUse = 1;

@@ -63,6 +63,15 @@ TEST(StripUrlPassword, OnlyThePasswordOfTheLoginPartGoes)
     EXPECT_EQ(start, -1);
 }
 
+TEST(HasLineEndOrNul, Table)
+{
+    EXPECT_FALSE(HasLineEndOrNul(CString("/pub/a b.bin")));
+    EXPECT_FALSE(HasLineEndOrNul(CString("")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\rb")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\n")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\0b", 3)));
+}
+
 TEST(UrlEncode, KeepsLettersDigitsAndTheKeptCharactersOnly)
 {
     EXPECT_STREQ(UrlEncode("a b%c:d@e/f\r\n\xE9", "."), "a%20b%25c%3Ad%40e%2Ff%0D%0A%E9");
