@@ -168,7 +168,9 @@ CDownloadItem::~CDownloadItem()
 // ---------------------------------------------------------------------------------------------------------
 // Getters (any thread: text fields are copied under the item lock)
 
-CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return m_params.m_csOriginalURL; }
+// The parameters keep the original URL as given (a restart takes the login from it again); what leaves the
+// download is without the password.
+CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return StripUrlPassword(m_params.m_csOriginalURL); }
 CString CDownloadItem::GetURL() { CDownloadItemLock l(&m_lock); return m_params.m_csURL; }
 CString CDownloadItem::GetServer() { CDownloadItemLock l(&m_lock); return m_params.m_csServer; }
 CString CDownloadItem::GetFileName() { CDownloadItemLock l(&m_lock); return m_params.m_csFileName; }

@@ -245,7 +245,8 @@ void CDownloadParams::SetLocalPath(LPCSTR path)
     if (slash < 0 && text.GetLength() >= 2 && text[1] == ':')
         slash = 1;
     m_csLocalFolder = text.Left(slash + 1);
-    SetFileName(text.Mid(slash + 1));
+    // A path on the disk names its file as it is: "%41" in it is no escape (a moved "a%41.bin" stays so).
+    m_csFileName = MakeSafe(text.Mid(slash + 1), false);
 }
 
 void CDownloadParams::SetFileName(LPCSTR name)

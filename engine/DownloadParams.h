@@ -85,7 +85,8 @@ public:
 
     // Folder + backslash + file name.
     CString GetLocalPath() const;
-    // Splits a full path into folder (with its trailing backslash) and file name (through SetFileName).
+    // Splits a full path into folder (with its trailing backslash) and file name, made safe as SetFileName
+    // does but not decoded: a path on the disk holds no %XX escapes.
     void SetLocalPath(LPCSTR path);
     // Decodes %XX once and makes the name safe: only the part after the last "\" or "/", the characters
     // : * ? " < > | and control characters replaced by "_", trailing dots and blanks removed, "." / ".." and

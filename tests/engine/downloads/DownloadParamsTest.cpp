@@ -122,9 +122,11 @@ TEST(DownloadParams, LocalPathAndFlags)
     CDownloadParams p;
     p.SetLocalPath("D:\\dl\\sub\\file%20one.bin");
     EXPECT_STREQ("D:\\dl\\sub\\", p.m_csLocalFolder);
-    EXPECT_STREQ("file one.bin", p.m_csFileName);
+    EXPECT_STREQ("file%20one.bin", p.m_csFileName) << "a path on the disk is not decoded";
     p.m_csLocalFolder = "D:\\dl";
-    EXPECT_STREQ("D:\\dl\\file one.bin", p.GetLocalPath());
+    EXPECT_STREQ("D:\\dl\\file%20one.bin", p.GetLocalPath());
+    p.SetLocalPath("D:\\dl\\CON");
+    EXPECT_STREQ("", p.m_csFileName) << "but still made safe";
 
     CDownloadParams ftp;
     ASSERT_TRUE(ftp.SetURL("ftp://host/f.bin"));

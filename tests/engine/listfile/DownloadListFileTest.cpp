@@ -361,7 +361,7 @@ TEST_F(ListFileTest, ImportTakesTheGoodLinesAndExportWritesThemBack)
         item->Release();
     }
     EXPECT_EQ((std::vector<std::string>{"http://example.com/one.zip", "ftp://files.example.com/pub/two.tar.gz",
-                                         "http://joe:pw@example.com/four.zip", "http://example.com/five.zip"}),
+                                         "http://joe@example.com/four.zip", "http://example.com/five.zip"}),
               got);
 
     std::string exported = folder + "exported.txt";
