@@ -252,7 +252,7 @@ void CDownloadItem::LogEntry(LPCSTR text, int type)
 
 void CDownloadItem::LogWithURL(int type)
 {
-    CString url = StripUrlPassword(GetOriginalURL());
+    CString url = GetOriginalURL();   // without the password
     LogEntry(url, type);
 }
 

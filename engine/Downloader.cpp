@@ -2,7 +2,6 @@
 #include "engine/Downloader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "core/DownloadCategory.h"
 #include "core/Guid.h"
