@@ -181,10 +181,10 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     EXPECT_EQ(0, GetLoggedInCount());
 
     UseTraffic(5, 2147483647);
-    CTestDownloader second(listPath);
-    ASSERT_TRUE(second.IsStarted());
+    // Heard from the first load on: the resumed sections may start before the constructor returns.
     CEventRecorder recorder;
-    second->Advise(&recorder);
+    CTestDownloader second(listPath, &recorder);
+    ASSERT_TRUE(second.IsStarted());
     ASSERT_EQ(1, second->GetCount());
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
