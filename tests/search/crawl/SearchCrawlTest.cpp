@@ -12,6 +12,7 @@
 #include "core/RegTable.h"
 #include "core/RegistryKey.h"
 #include "core/RegistryRoot.h"
+#include "engine/DownloadItem.h"
 #include "search/ISearchEngine.h"
 #include "search/SearchEngine.h"
 #include "search/SearchEngineInfo.h"
@@ -276,4 +277,25 @@ TEST_F(SearchCrawl, UserStopAndStartsThatCannotFetch)
     CSearchSession* none = (CSearchSession*)1;
     EXPECT_FALSE(stack.Search()->StartSearch(nullptr, &none));
     EXPECT_EQ(nullptr, none);
+}
+
+TEST(SearchEngineCommands, ADownloadEventThatNeverRunsReleasesItsDownload)
+{
+    // The engine never starts, so the queued event is handed back when it is released, as one left in
+    // the queue is when the loop ends.
+    CDownloadParams params;
+    params.m_csOriginalURL = "http://127.0.0.1:9/page.html";
+    params.SetURL(params.m_csOriginalURL);
+    params.m_csLocalFolder = "C:\\";
+    params.m_iClientID = ClientSearch;
+    IDownloadItem* item = new CDownloadItem(nullptr, &params);
+    IEngine* engine = StartSearchEngine();
+    ASSERT_NE(nullptr, engine);
+    item->AddRef();   // the event's reference
+    ASSERT_TRUE(engine->PostCommand(CmdSearchDownloadEvent, (void*)(DWORD_PTR)EventStatusChanged,
+                                    (DWORD)(DWORD_PTR)item, FALSE));
+    engine->Release();
+    item->AddRef();
+    EXPECT_EQ(1u, item->Release()) << "the event's reference was released";
+    item->Release();
 }
