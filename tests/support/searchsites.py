@@ -2,7 +2,8 @@
 # An HTTP proxy for the search tests that serves fixture pages in place of the web. It answers absolute
 # request lines ("GET http://host[:port]/path?query HTTP/1.0") from ROOT/<host>/<key>, where key is the path
 # and query with every character outside [A-Za-z0-9.-] turned into "_" ("/" alone gives "_"). A file
-# <key>.redirect holds a Location for a 302 answer; a missing file gets 404. Every request is appended to
+# <key>.redirect holds a Location for a 302 answer; a file <key>.login makes the page answer 401 asking for
+# a login (its text is the page served with it); a missing file gets 404. Every request is appended to
 # LOG as "host key" lines. Prints the port on stdout once it listens.
 import http.server
 import os
@@ -43,6 +44,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header('Location', location)
             self.send_header('Content-Length', '0')
             self.end_headers()
+            return
+        if os.path.isfile(base + '.login'):
+            with open(base + '.login', 'rb') as f:
+                body = f.read()
+            self.send_response(401)
+            self.send_header('WWW-Authenticate', 'Basic realm="fixture"')
+            self.send_header('Content-Type', 'text/html')
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            if body_wanted:
+                self.wfile.write(body)
             return
         if not host or not os.path.isfile(base):
             body = b'<html><body>Not here</body></html>'
