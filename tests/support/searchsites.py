@@ -47,27 +47,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if os.path.isfile(base + '.login'):
             with open(base + '.login', 'rb') as f:
-                body = f.read()
-            self.send_response(401)
-            self.send_header('WWW-Authenticate', 'Basic realm="fixture"')
-            self.send_header('Content-Type', 'text/html')
-            self.send_header('Content-Length', str(len(body)))
-            self.end_headers()
-            if body_wanted:
-                self.wfile.write(body)
+                self.page(401, f.read(), body_wanted, [('WWW-Authenticate', 'Basic realm="fixture"')])
             return
         if not host or not os.path.isfile(base):
-            body = b'<html><body>Not here</body></html>'
-            self.send_response(404)
-            self.send_header('Content-Type', 'text/html')
-            self.send_header('Content-Length', str(len(body)))
-            self.end_headers()
-            if body_wanted:
-                self.wfile.write(body)
+            self.page(404, b'<html><body>Not here</body></html>', body_wanted)
             return
         with open(base, 'rb') as f:
-            body = f.read()
-        self.send_response(200)
+            self.page(200, f.read(), body_wanted)
+
+    def page(self, code, body, body_wanted, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
         self.send_header('Content-Type', 'text/html')
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()

@@ -24,6 +24,13 @@ protected:
     {
         return NewCommand<T>("tester", "secret", m_list, m_log, "127.0.0.1", port);
     }
+    CFTPDeleteCommand* RemoveFolder(WORD port, const char* path)
+    {
+        auto* rmd = Command<CFTPDeleteCommand>(port);
+        rmd->m_csPath = path;
+        rmd->m_bFile = 0;
+        return rmd;
+    }
 };
 
 TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)
@@ -151,11 +158,8 @@ TEST_F(FtpDialogueTest, AFinalReplyThatLeavesNothingToWaitForEndsTheCommand)
             mkd->m_csFolderName = "made";
             first = mkd;
         }
-        auto* rmd = Command<CFTPDeleteCommand>(server.Port());
-        rmd->m_csPath = "/gone";
-        rmd->m_bFile = 0;
         int a = (*m_engine)->QueueCommand(first);
-        int b = (*m_engine)->QueueCommand(rmd);
+        int b = (*m_engine)->QueueCommand(RemoveFolder(server.Port(), "/gone"));
         CString result;
         EXPECT_EQ(k.status, m_engine->Wait(a, 20000, &result)) << m_log->Dump();
         EXPECT_EQ(0, strncmp(result, k.reply, 3)) << (const char*)result;
@@ -189,11 +193,8 @@ TEST_F(FtpDialogueTest, AnAnswerAfterTheTimeOutDoesNotEndTheNextCommand)
     });
     auto* dele = Command<CFTPDeleteCommand>(server.Port());
     dele->m_csPath = "/slow.txt";
-    auto* rmd = Command<CFTPDeleteCommand>(server.Port());
-    rmd->m_csPath = "/folder";
-    rmd->m_bFile = 0;
     int first = (*m_engine)->QueueCommand(dele);
-    int second = (*m_engine)->QueueCommand(rmd);
+    int second = (*m_engine)->QueueCommand(RemoveFolder(server.Port(), "/folder"));
     CString result;
     EXPECT_EQ(FTPStatusFailed, m_engine->Wait(first, 20000, &result)) << m_log->Dump();
     EXPECT_STREQ("Timeout expired", result);
