@@ -8,6 +8,9 @@
 // Threads: everything runs on the FTP engine thread, except OnHostResolved (socket engine thread), which only
 // posts the result to the FTP engine (command 703); the result is applied there (OnHostResolvedHere).
 //
+// Data connections belong to the control connection's host only: a passive one goes there whatever address
+// the 227 names (only its port is used), an active one is refused when it comes from anywhere else.
+//
 // The control connection is dropped (and the next command logs in anew) whenever a command ends while a
 // reply to it is still outstanding (cancel, time-out, a local failure mid-transfer) or a login is refused,
 // so that a late reply can never be taken for the answer to the next command.
