@@ -10,6 +10,7 @@
 #include "core/DriveUtils.h"
 #include "core/FileUtils.h"
 #include "core/FolderUtils.h"
+#include "ui/ProgramProcess.h"
 
 namespace {
 
@@ -50,16 +51,10 @@ protected:
     // the reparse-point attribute); names are relative to the test's folder. Waits for the link to appear.
     void MakeLink(const char* pszLink, const char* pszTarget)
     {
-        CString cmd = CString("/bin/ln -s \"") + m_unixRoot + "/" + pszTarget + "\" \"" + m_unixRoot + "/" + pszLink + "\"";
-        STARTUPINFOA si = {sizeof(si)};
-        PROCESS_INFORMATION pi;
-        ASSERT_TRUE(::CreateProcessA(nullptr, cmd.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) << cmd;
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
+        CString cmd = CString("ln -s '") + m_unixRoot + "/" + pszTarget + "' '" + m_unixRoot + "/" + pszLink + "'";
+        ASSERT_TRUE(tw_test::StartUnixShell((const char*)cmd)) << cmd;
         CString link = m_root + "\\" + pszLink;
-        DWORD start = ::GetTickCount();
-        while (::GetFileAttributesA(link) == INVALID_FILE_ATTRIBUTES && ::GetTickCount() - start < 15000)
-            ::Sleep(20);
+        tw_test::WaitUntil([&] { return ::GetFileAttributesA(link) != INVALID_FILE_ATTRIBUTES; }, 15000);
         DWORD attr = ::GetFileAttributesA(link);
         ASSERT_NE(attr, INVALID_FILE_ATTRIBUTES) << "the link " << (const char*)link << " did not appear";
         ASSERT_EQ(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), (DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));

@@ -155,15 +155,8 @@ TEST_F(ShellTest, StartsCloseTogetherRunOneInstance)
 {
     const int kStarts = 4;
     ProgramProcess apps[kStarts];
-    std::string line = "\"" + s_exe + "\"";
-    for (ProgramProcess& app : apps) {
-        std::vector<char> buf(line.begin(), line.end());
-        buf.push_back('\0');
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        ASSERT_TRUE(::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                                     AppFolder().c_str(), &si, &app.pi));
-    }
+    for (ProgramProcess& app : apps)
+        ASSERT_TRUE(StartProcess(app, s_exe, "", CREATE_SUSPENDED));
     for (ProgramProcess& app : apps)
         ::ResumeThread(app.pi.hThread);
 
