@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/DriveUtils.h"
 #include "core/Settings.h"
 #include "engine/HtmlScanner.h"
 
@@ -29,16 +30,6 @@ bool FileExists(const CString& path)
 {
     DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Free bytes for the caller on the volume of the folder (works for UNC paths too); false when unknown.
-bool FolderFreeSpace(const CString& folder, ULONGLONG* freeBytes)
-{
-    ULARGE_INTEGER available, total, totalFree;
-    if (folder.IsEmpty() || !::GetDiskFreeSpaceExA(folder, &available, &total, &totalFree))
-        return false;
-    *freeBytes = available.QuadPart;
-    return true;
 }
 
 // The page's folder URL: scheme, host and the object path up to its last "/".
@@ -282,7 +273,7 @@ BOOL CDownloadItem::SetFileSize(ULONGLONG size)
     }
     ULONGLONG freeBytes = 0;
     CString folder = GetLocalFolder();
-    if (needed > 0 && FolderFreeSpace(folder, &freeBytes) && freeBytes <= needed) {
+    if (needed > 0 && GetFolderFreeSpace(folder, freeBytes) && freeBytes <= needed) {
         SetStatus(StatusFileTooBig);
         return FALSE;
     }

@@ -34,7 +34,10 @@ TEST_F(RecordsTest, EngineThreadCopiesAreNeverHalfWritten) {
   std::vector<CDownloadCategory> two = {CDownloadCategory("x", "y", "z"), CDownloadCategory("x2", "y2", "z2")};
   CViewFilterArray three;
   for (int i = 0; i < 3; ++i) three.Add(new CViewFilter("f", ViewFilterAll));
-  for (int i = 0; i < 3000; ++i) {
+  // The writer goes on until the reader has copied a number of times (the reader may start late on a loaded
+  // machine), within a time bound.
+  DWORD start = GetTickCount();
+  for (int i = 0; i < 3000 || (reads.load() < 100 && GetTickCount() - start < 15000); ++i) {
     SetHTTP_ProxyInfo(i % 2 ? a : b);
     SetCategories(two);
     SetFilters(three);
