@@ -64,18 +64,23 @@ inline bool StartUnixShell(const std::string& command)
     return true;
 }
 
-// Saves a screenshot of the whole test display as <dir>/<name>.png. TRUE when the file appeared within
-// 20 seconds (it is written under another name and renamed when complete).
-inline bool SaveScreenshot(const std::string& unixDir, const std::string& name)
+// Saves a screenshot of the whole test display (or of the part pCrop names, in screen pixels) as
+// <dir>/<name>.png. TRUE when the file appeared within 20 seconds (it is written under another name and
+// renamed when complete).
+inline bool SaveScreenshot(const std::string& unixDir, const std::string& name, const RECT* pCrop = nullptr)
 {
     std::string display = Env("DISPLAY");
     if (display.empty() || unixDir.empty())
         return false;
     std::string file = unixDir + "/" + name + ".png";
     ::DeleteFileA(WinPath(file).c_str());
+    std::string crop;
+    if (pCrop)
+        crop = "-crop " + std::to_string(pCrop->right - pCrop->left) + "x" + std::to_string(pCrop->bottom - pCrop->top) +
+               "+" + std::to_string(pCrop->left) + "+" + std::to_string(pCrop->top) + " +repage ";
     // The shell gets Wine's idea of PATH: name the usual Unix folders first.
     if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " +
-                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
+                        display + " | convert xwd:- " + crop + "'" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
         return false;
     DWORD start = ::GetTickCount();
     while (!FileExists(WinPath(file))) {

@@ -101,10 +101,10 @@ TEST(Downloader, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_LT(doneAtStop, kBigSize);
 
     SetModeRecord(TrafficFast, 3, 5, 2147483647);
-    CTestDownloader second(listPath);
-    ASSERT_TRUE(second.IsStarted());
+    // Heard from the first load on, so no traffic of the resumed sections goes uncounted.
     CEventRecorder recorder;
-    second->Advise(&recorder);
+    CTestDownloader second(listPath, &recorder);
+    ASSERT_TRUE(second.IsStarted());
     ASSERT_EQ(1, second->GetCount());
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
