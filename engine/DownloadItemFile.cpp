@@ -110,7 +110,7 @@ BOOL CDownloadItem::GetRange(int i, DWORD* start, DWORD* size)
     return TRUE;
 }
 
-void CDownloadItem::CompactRanges()
+bool CDownloadItem::CompactRanges()
 {
     {
         CDownloadItemLock l(&m_lock);
@@ -120,13 +120,13 @@ void CDownloadItem::CompactRanges()
             done += m_ranges[i].m_dwSize;
         m_dwBytesDone = done > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)done;
     }
-    CheckComplete();
+    return CheckComplete();
 }
 
-void CDownloadItem::CheckComplete()
+bool CDownloadItem::CheckComplete()
 {
     if (m_dwFileSize == 0xFFFFFFFF || IsFinished())
-        return;
+        return false;
     bool complete;
     {
         CDownloadItemLock l(&m_lock);
@@ -134,6 +134,7 @@ void CDownloadItem::CheckComplete()
     }
     if (complete)
         FollowHtmlPage();
+    return complete;
 }
 
 void CDownloadItem::CheckPartialFile()
@@ -253,8 +254,12 @@ BOOL CDownloadItem::SetFileSize(ULONGLONG size)
     }
     if (m_dwFileSize == 0xFFFFFFFF) {
         m_dwFileSize = newSize;
+        m_iPhase = 2;
         ClipLoadedRanges();
-        CompactRanges();
+        // What was written already is the whole file: the download is finished (or its page followed) and
+        // its file closed, so there is no room to check and nothing to open again.
+        if (CompactRanges())
+            return TRUE;
     } else if (m_dwFileSize != newSize) {
         // The server now reports another size: what was written belongs to another file.
         DropRanges();
@@ -321,8 +326,11 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
         for (int i = 0; i < m_ranges.GetSize() && !overlap; ++i)
             overlap = m_ranges[i].Contains(last);
     }
-    if (m_dwTransferStart == 0xFFFFFFFF)
+    if (m_dwTransferStart == 0xFFFFFFFF) {
+        // The first data since the transfer (re)started: the speed counts bytes and time from here.
         m_dwTransferStart = ::GetTickCount();
+        m_dwReceived = 0;
+    }
     m_dwReceived += size;
 
     DWORD written = 0;
