@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "classlib/OwnerDraw.h"
 #include "classlib/WinApp.h"
 #include "classlib/Wnd.h"
 
@@ -17,7 +18,8 @@ thread_local bool t_bCreateReachedObject = false;
 
 }  // namespace
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_bCreated(false), m_cur{0, 0, 0} {}
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_bCreated(false), m_cur{0, 0, 0}, m_nDispatchDepth(0),
+      m_bNcDestroyPending(false) {}
 
 CWnd::~CWnd()
 {
@@ -181,6 +183,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CurrentMsg saved = m_cur;
     m_cur = CurrentMsg{message, wParam, lParam};
+    ++m_nDispatchDepth;
     LRESULT result = 0;
     try {
         result = WindowProc(message, wParam, lParam);
@@ -190,6 +193,12 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     m_cur = saved;
     if (message == WM_NCDESTROY) {
         Unbind();
+        m_bNcDestroyPending = true;
+    }
+    // A window destroyed from inside one of its own handlers: PostNcDestroy (which may delete the object)
+    // waits until the outermost handler has returned, so no handler runs on a deleted object.
+    if (--m_nDispatchDepth == 0 && m_bNcDestroyPending) {
+        m_bNcDestroyPending = false;
         try {
             PostNcDestroy();
         } catch (...) {
@@ -288,7 +297,11 @@ BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!ReflectDrawItem(lpDrawItemStruct))
+        Default();
+}
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 BOOL CWnd::OnSetCursor(HWND, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnInitMenuPopup(HMENU, UINT, BOOL) { Default(); }

@@ -15,7 +15,8 @@
 // procedure: one that escapes a handler is caught there and the message answers 0.
 //
 // Lifetime. At WM_NCDESTROY the object is unbound (m_hWnd null, the old procedure restored) and
-// PostNcDestroy is called; heap-only classes (frames, views, modeless windows) delete themselves there. The
+// PostNcDestroy is called (when the window was destroyed from inside one of its own handlers, only once the
+// outermost handler has returned); heap-only classes (frames, views, modeless windows) delete themselves there. The
 // destructor of an object whose window still exists destroys the window (created) or unbinds it (subclassed
 // or attached).
 //
@@ -184,4 +185,6 @@ private:
     WNDPROC m_pfnSuper;     // previous window procedure of a subclassed window
     bool m_bCreated;        // this object created its window (the destructor destroys it)
     CurrentMsg m_cur;
+    int m_nDispatchDepth;       // handlers of this window running now (nested sends count)
+    bool m_bNcDestroyPending;   // WM_NCDESTROY seen; PostNcDestroy runs when the outermost handler returns
 };
