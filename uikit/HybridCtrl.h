@@ -13,6 +13,8 @@
 
 #include "classlib/InterfaceArray.h"
 #include "classlib/Sync.h"
+#include "classlib/ToolTip.h"
+#include "classlib/WinApp.h"
 #include "classlib/Wnd.h"
 #include "uikit/HybridDefs.h"
 
@@ -79,6 +81,14 @@ public:
     ITextStyle* GetBuiltinStyle(int index) const;
     // Set by the edit element while its context menu is shown.
     void SetContextMenuOpen(bool open) { m_contextMenuOpen = open; }
+    bool IsRootItem(IHybridItem* pItem);
+    // Drops every reference the control keeps to an item being removed (focus, current, hover, capture),
+    // so that no input is routed to it afterwards.
+    void ForgetItem(IHybridItem* pItem);
+    // Paints the whole control into a DC (the window's or an off-screen one of the client's size).
+    void PaintAll(HDC hDC);
+    // The tool-tip control (its tool ToolTipId covers the hover item when that has a tip).
+    CToolTipCtrl& GetToolTip() { return m_toolTip; }
 
     // The markup interpreter: prints one level into pParent and returns the position of the "}" that ended
     // it (or of the terminating zero).
@@ -99,17 +109,12 @@ protected:
     void OnKillFocus(HWND hNewWnd) override;
 
 private:
-    friend class CHybridCtrlInput;
-
     void UpdateScrollBar();
     void OnVScroll(UINT code);
     void OnMouseWheel(int delta);
     void OnEnsureVisible(IHybridItem* pItem);
     void DrainRepaintQueue();
     void ToggleRubberBand(HDC hDC);
-    void PaintAll(HDC hDC);
-    // Drops every reference the control keeps to the item (focus, current, hover, capture).
-    void ForgetItem(IHybridItem* pItem);
     bool HitTestRoot(POINT pt, IHybridItem** ppItem);
 
     // Input (HybridCtrlInput.cpp).
@@ -140,11 +145,11 @@ private:
     int m_scrollBarWidth;
     int m_contentHeight;
     int m_scrollPos;
-    HWND m_hToolTip;
-    bool m_toolAdded;
+    CToolTipCtrl m_toolTip;
+    CString m_tipText;
+    RECT m_tipRect;
     bool m_scrollBarShown;
     DWORD m_lastVisibilityRelayout;
-    bool m_visibilityRelayoutDone;
     std::vector<IHybridTimerSink*> m_timers;
     HCURSOR m_hCursor;
     bool m_mouseLeaveTimerRunning;

@@ -602,7 +602,7 @@ void CHybridItem::SlideShut()
     int t = rc.top;
     if (w <= 0 || vh <= 0 || t >= vh)
         return;
-    int bh = std::max(rc.bottom, 0) + vh;
+    int bh = std::max(static_cast<int>(rc.bottom), 0) + vh;
     CClientDC screen(m_pCtrl->m_hWnd);
     HDC mem = ::CreateCompatibleDC(screen);
     HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, bh);

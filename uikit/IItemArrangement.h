@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include "uikit/HybridDefs.h"
+
 class CDC;
 class CColumnSet;
 class CInterfaceArray;
