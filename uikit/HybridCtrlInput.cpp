@@ -121,8 +121,10 @@ void CHybridCtrl::SetCurrentItem(IHybridItem* pItem, bool focus)
         if (refused)
             return;
     }
-    if (pItem)
-        pItem->AddRef();
+    if (pItem) {
+        pItem->AddRef();   // the slot's reference
+        pItem->AddRef();   // held while the element and the owners are told
+    }
     if (IHybridItem* pOld = slot) {
         slot = nullptr;
         if (focus) {
