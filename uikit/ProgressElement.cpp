@@ -36,8 +36,9 @@ void STDMETHODCALLTYPE CProgressElement::Paint(CDC* pDC, int left, int top, int 
     if (bar > 0)
         DrawGradient(hDC, {inner.left, inner.top, inner.left + bar, inner.bottom}, 0xFF0000, 0xFFC8C8,
                      GRADIENT_TOP_BOTTOM_TO_MIDDLE);
-    if (inner.left + bar + 1 < inner.right)
-        DrawGradient(hDC, {inner.left + bar + 1, inner.top, inner.right, inner.bottom}, HybridGrey, HybridWhite,
+    // The rest starts right after the bar, so that no pixel between them keeps an old picture.
+    if (inner.left + bar < inner.right)
+        DrawGradient(hDC, {inner.left + bar, inner.top, inner.right, inner.bottom}, HybridGrey, HybridWhite,
                      GRADIENT_TOP_BOTTOM_TO_MIDDLE);
     CString caption;
     caption.Format("%d %c", percent, '%');
