@@ -269,9 +269,21 @@ void CHybridCtrl::ScrollTo(int y)
     ::ScrollWindowEx(m_hWnd, 0, old - y, &view, &view, nullptr, nullptr, SW_INVALIDATE);
     ::SetScrollPos(m_hScrollBar, SB_CTL, y, TRUE);
     m_scrollPos = -1;
+    // Hover, cursor, tool tip and a rubber band follow the moved content: the cursor is set where it is so
+    // that the system sends a mouse move; where setting it in place sends none, one is posted.
     POINT pt;
-    if (::GetCursorPos(&pt))
+    if (::GetCursorPos(&pt)) {
         ::SetCursorPos(pt.x, pt.y);
+        RECT window;
+        GetWindowRect(&window);
+        if (::PtInRect(&window, pt) || ::GetCapture() == m_hWnd) {
+            ScreenToClient(&pt);
+            WPARAM keys = (::GetKeyState(VK_LBUTTON) & 0x8000 ? MK_LBUTTON : 0) |
+                          (::GetKeyState(VK_SHIFT) & 0x8000 ? MK_SHIFT : 0) |
+                          (::GetKeyState(VK_CONTROL) & 0x8000 ? MK_CONTROL : 0);
+            PostMessage(WM_MOUSEMOVE, keys, MAKELPARAM(pt.x, pt.y));
+        }
+    }
 }
 
 void CHybridCtrl::OnVScroll(UINT code)
