@@ -410,7 +410,35 @@ void CHybridCtrl::OnPaint()
     ::BeginPaint(m_hWnd, &ps);
     ::EndPaint(m_hWnd, &ps);
     CClientDC dc(m_hWnd);
-    PaintAll(dc);
+    RECT client;
+    GetClientRect(&client);
+    int w = client.right, h = client.bottom;
+    if (w <= 0 || h <= 0)
+        return;
+    // The whole picture is made off screen and copied in one operation: no flicker, and far fewer
+    // drawing calls reach the display.
+    HDC mem = ::CreateCompatibleDC(dc);
+    HBITMAP bmp = ::CreateCompatibleBitmap(dc, w, h);
+    if (!mem || !bmp) {
+        if (bmp)
+            ::DeleteObject(bmp);
+        if (mem)
+            ::DeleteDC(mem);
+        PaintAll(dc);
+        return;
+    }
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    bool bandDrawn = m_rubberBandDrawn;
+    m_rubberBandDrawn = false;   // the off-screen picture has no band yet
+    PaintAll(mem);
+    if (!m_rubberBandDrawn && (bandDrawn || m_rubberBandActive))
+        ToggleRubberBand(mem);
+    RECT view;
+    GetViewRect(&view);
+    ::BitBlt(dc, 0, 0, view.right, h, mem, 0, 0, SRCCOPY);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
 }
 
 void CHybridCtrl::QueueRepaint(IHybridItem* pItem)
