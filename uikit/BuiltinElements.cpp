@@ -1,5 +1,6 @@
 #include "uikit/ButtonElement.h"
 #include "uikit/CheckElement.h"
+#include "uikit/EditElement.h"
 #include "uikit/HeaderElement.h"
 #include "uikit/HybridItem.h"
 #include "uikit/PictureElement.h"
@@ -24,6 +25,8 @@ IHybridElement* CreateBuiltinElement(char letter)
         return new CSeparatorElement;
     case 'p':
         return new CProgressElement;
+    case 'E':
+        return new CEditElement;
     default:
         return nullptr;
     }
