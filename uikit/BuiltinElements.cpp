@@ -1,5 +1,6 @@
 #include "uikit/ButtonElement.h"
 #include "uikit/CheckElement.h"
+#include "uikit/ComboElement.h"
 #include "uikit/EditElement.h"
 #include "uikit/HeaderElement.h"
 #include "uikit/HybridItem.h"
@@ -27,6 +28,8 @@ IHybridElement* CreateBuiltinElement(char letter)
         return new CProgressElement;
     case 'E':
         return new CEditElement;
+    case 'c':
+        return new CComboElement;
     default:
         return nullptr;
     }
