@@ -1,6 +1,7 @@
 #include "uikit/ButtonElement.h"
 #include "uikit/CheckElement.h"
 #include "uikit/ComboElement.h"
+#include "uikit/DateElement.h"
 #include "uikit/EditElement.h"
 #include "uikit/HeaderElement.h"
 #include "uikit/HybridItem.h"
@@ -30,6 +31,8 @@ IHybridElement* CreateBuiltinElement(char letter)
         return new CEditElement;
     case 'c':
         return new CComboElement;
+    case 'd':
+        return new CDateElement;
     default:
         return nullptr;
     }

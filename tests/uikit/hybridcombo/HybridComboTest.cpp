@@ -4,6 +4,9 @@
 
 #include "uikit/ComboDropDown.h"
 #include "uikit/ComboElement.h"
+#include "uikit/DateElement.h"
+
+#include <ctime>
 #include "uikit/HybridCtrl.h"
 #include "uikit/HybridElements.h"
 #include "uikit/support/HybridTestSupport.h"
@@ -139,4 +142,55 @@ TEST(HybridCombo, KeysSelectAndAltOpens)
     EXPECT_EQ(-1, combo->GetCurSel());
     EXPECT_EQ(0, GetComboIntValue(combo));
     combo->Release();
+}
+
+TEST(HybridDate, FieldsShowTheDateAndInvalidDatesAreRefused)
+{
+    CSpyParent spy(240, 100);
+    IDateElement* date = nullptr;
+    PrintMarkup(&spy.Ctrl(), "d(%r)", &date);
+    spy.Settle();
+    CDateElement* element = static_cast<CDateElement*>(date);
+    ASSERT_TRUE(element->GetMonthCombo());
+    EXPECT_EQ(12, element->GetMonthCombo()->GetCount());
+    EXPECT_STREQ("jan", element->GetMonthCombo()->GetString(0));
+    EXPECT_STREQ("dec", element->GetMonthCombo()->GetString(11));
+    EXPECT_EQ(0, date->GetTime());
+
+    struct tm when = {};
+    when.tm_mday = 14;
+    when.tm_mon = 6;
+    when.tm_year = 2005 - 1900;
+    when.tm_isdst = -1;
+    long t = static_cast<long>(mktime(&when));
+    date->SetTime(t);
+    EXPECT_STREQ("14", element->GetDayEdit()->GetText());
+    EXPECT_EQ(6, element->GetMonthCombo()->GetCurSel());
+    EXPECT_STREQ("2005", element->GetYearEdit()->GetText());
+    EXPECT_EQ(t, date->GetTime());
+
+    // 31 February rolls into March.
+    element->GetDayEdit()->SetText("31");
+    element->GetMonthCombo()->SetCurSel(1);
+    element->GetYearEdit()->SetText("2003");
+    time_t got = static_cast<time_t>(date->GetTime());
+    struct tm* local = localtime(&got);
+    EXPECT_EQ(3, local->tm_mday);
+    EXPECT_EQ(2, local->tm_mon);
+    EXPECT_EQ(103, local->tm_year);
+    EXPECT_EQ(0, local->tm_hour);
+    long march = date->GetTime();
+
+    struct Refused
+    {
+        const char* day;
+        const char* year;
+    } refused[] = {{"5", "1969"}, {"0", "2004"}, {"32", "2004"}, {"x", "2004"}, {"31", "2038"}, {"1", "2039"}};
+    element->GetMonthCombo()->SetCurSel(11);
+    for (const Refused& r : refused) {
+        element->GetDayEdit()->SetText(r.day);
+        element->GetYearEdit()->SetText(r.year);
+        EXPECT_EQ(march, date->GetTime()) << r.day << "." << r.year;
+    }
+    date->Release();
 }
