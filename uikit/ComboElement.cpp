@@ -19,8 +19,7 @@ void CComboElement::SetTickSource(DWORD (*pfnTick)()) { g_pfnTick = pfnTick ? pf
 
 CComboElement::~CComboElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 void STDMETHODCALLTYPE CComboElement::Paint(CDC* pDC, int left, int top, int right, int bottom)
@@ -195,9 +194,5 @@ void CComboElement::OnDropDownGone(CComboDropDown* pDropDown)
 
 void STDMETHODCALLTYPE CComboElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "classlib/Gdi.h"
+#include "classlib/OffscreenDC.h"
 #include "core/RegistryKey.h"
 #include "core/SystemUtils.h"
 #include "uikit/EditMenuHost.h"
@@ -11,8 +12,7 @@
 
 CEditElement::~CEditElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 UINT CEditElement::ReadBlinkRate()
@@ -45,9 +45,9 @@ void STDMETHODCALLTYPE CEditElement::Paint(CDC* pDC, int left, int top, int righ
         return;
     int w = right - left, h = bottom - top;
     HDC screen = *pDC;
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
+    COffscreenDC mem(screen, w, h);
+    if (!mem.Valid())
+        return;
     CDC dc(mem);
     RECT rc = {0, 0, w, h};
     dc.FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW));
@@ -59,7 +59,6 @@ void STDMETHODCALLTYPE CEditElement::Paint(CDC* pDC, int left, int top, int righ
         ::SelectClipRgn(mem, clip);
         RECT text = {area.left - m_offset, 0, 0x7FFF, h};
         HybridElement::DrawTextLine(mem, shown, text, DT_LEFT | DT_VCENTER, IsEnabled() ? 0 : HybridGrey, false);
-        CHybridCtrl* pCtrl = GetCtrl();
         bool menuShown = CEditMenuHost::GetMenuEdit() == this;
         if (HasSelection() && (m_timer >= 0 || menuShown)) {
             int a = std::min(m_anchor, m_end), b = std::max(m_anchor, m_end);
@@ -69,17 +68,13 @@ void STDMETHODCALLTYPE CEditElement::Paint(CDC* pDC, int left, int top, int righ
             HybridElement::DrawTextLine(mem, shown.Mid(a, b - a), sel, DT_LEFT | DT_VCENTER,
                                         ::GetSysColor(COLOR_HIGHLIGHTTEXT), false);
         }
-        (void)pCtrl;
         ::SelectClipRgn(mem, nullptr);
         ::DeleteObject(clip);
     }
     int x = area.left + PrefixWidth(m_caret) - m_offset;
     dc.FillSolidRect({x, 3, x + 1, h - 3}, m_caretVisible ? 0 : ::GetSysColor(COLOR_WINDOW));
     HybridElement::DrawInputFrame(mem, rc, false);
-    ::BitBlt(screen, left, top, w, h, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, oldBmp);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
+    mem.CopyTo(screen, left, top, w, h);
 }
 
 int STDMETHODCALLTYPE CEditElement::GetHeight(int width)
@@ -345,11 +340,7 @@ void STDMETHODCALLTYPE CEditElement::SetText(const char* text)
 
 void STDMETHODCALLTYPE CEditElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
 }
 
 void STDMETHODCALLTYPE CEditElement::DoCommand(int op)
