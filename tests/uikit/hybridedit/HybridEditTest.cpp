@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "uikit/EditElement.h"
+#include "uikit/EditMenuHost.h"
 #include "uikit/HybridCtrl.h"
 #include "uikit/HybridElements.h"
 #include "uikit/ITextStyle.h"
@@ -163,4 +164,47 @@ TEST_F(CEditFixture, AVeryNarrowEditStillTypes)
     EXPECT_EQ(20, static_cast<int>(strlen(tiny->GetText())));
     item->Release();
     tiny->Release();
+}
+
+namespace
+{
+struct CMenuProbe
+{
+    HWND ctrl = nullptr;
+    bool sawMenuEdit = false;
+    bool sawHost = false;
+} g_probe;
+
+void CALLBACK WhileMenuShows(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    g_probe.sawMenuEdit = CEditMenuHost::GetMenuEdit() != nullptr;
+    HWND host = ::FindWindowExA(g_probe.ctrl, nullptr, "#32770", nullptr);
+    g_probe.sawHost = host != nullptr;
+    // Choose "Select All" as the menu would, then close the menu.
+    if (host)
+        ::PostMessageA(host, WM_COMMAND, 41005, 0);
+    ::EndMenu();
+}
+}
+
+TEST_F(CEditFixture, TheContextMenuRunsItsCommandAndItsHostGoes)
+{
+    IHybridItem* item = nullptr;
+    edit->GetItem(&item);
+    RECT rc = ItemRect(item);
+    item->Release();
+    g_probe = CMenuProbe();
+    g_probe.ctrl = spy.Ctrl().m_hWnd;
+    ::SetTimer(nullptr, 0, 200, WhileMenuShows);
+    LPARAM at = Point(rc.left + 10, (rc.top + rc.bottom) / 2);
+    ::SendMessageA(spy.Ctrl().m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::SendMessageA(spy.Ctrl().m_hWnd, WM_RBUTTONUP, 0, at);   // returns when the menu has closed
+    EXPECT_TRUE(g_probe.sawMenuEdit);
+    EXPECT_TRUE(g_probe.sawHost);
+    EXPECT_EQ(nullptr, CEditMenuHost::GetMenuEdit());
+    EXPECT_TRUE(PumpUntil([&] { return ::FindWindowExA(spy.Ctrl().m_hWnd, nullptr, "#32770", nullptr) == nullptr; }));
+    EXPECT_TRUE(Edit()->HasSelection());
+    Key(VK_DELETE);
+    EXPECT_STREQ("", edit->GetText());
 }
