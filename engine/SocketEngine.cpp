@@ -342,7 +342,7 @@ bool CSocketEngine::ReadOnce(IEngineSocket* socket, ISocketEvents* client, int s
     if (n <= 0)
         return false;
     g_receiveBuffer[n] = 0;
-    m_limiter.Count((DWORD)n, GetTickCount());
+    m_limiter.Count((DWORD)n);
     client->OnData(socket, g_receiveBuffer, n);
     return true;
 }
@@ -392,7 +392,7 @@ void CSocketEngine::ServiceSocket(IEngineSocket* socket)
         int size = kMaxRead;
         if (!socket->IsFirstRead() && socket->IsLimited())
         {
-            size = m_limiter.GetAllowance(GetTickCount(), (LONG)GetNetTransferQuota(), GetOpenSocketCount());
+            size = m_limiter.GetAllowance(GetTickCount(), GetNetTransferQuota(), GetOpenSocketCount());
             if (size > kMaxRead)
                 size = kMaxRead;
         }
@@ -440,12 +440,8 @@ void CSocketEngine::OnTimer(CEngineTimer* timer)
 {
     if (timer != m_pTimer)
         return;
-    if (m_limiter.IsExhausted())
-    {
-        m_limiter.Roll(GetTickCount());
-        if (m_limiter.IsExhausted())
-            return;
-    }
+    // Every tick, also while the limiter has no credit: a debt can last seconds, and connected sockets get
+    // their OnWritable from these services. A held-back read asks the limiter again and is refused cheaply.
     std::vector<IEngineSocket*> sockets;
     {
         CSingleLock lock(&m_arrayLock, TRUE);
