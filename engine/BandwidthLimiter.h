@@ -1,11 +1,12 @@
 // CBandwidthLimiter: the socket engine's limit on what limited sockets read. The transfer quota of the current
 // traffic mode (bytes per second) is earned as credit for the time that really passes, to the millisecond,
-// with no fraction of a byte dropped; every read of every socket is paid from it. So the long-run rate is the
-// quota whatever the engine's tick does.
+// with no fraction of a byte dropped; every read the socket engine charges is paid from it. So the long-run
+// rate is the quota whatever the engine's tick does.
 //   - A read may take a fifth of the quota (one 200 ms window) shared by the open sockets, and no more than the
 //     credit. Without credit the answer is "none" and the socket waits for the engine's next tick.
-//   - Reads that are not held back (first reads, unlimited sockets, data before a close) may overdraw the
-//     credit; the debt is paid back before anything more is granted, up to five seconds of quota.
+//   - Reads that were not held back (a first read, what a connection read before it turned limited) may
+//     overdraw the credit; the debt is paid back before anything more is granted, up to five seconds of quota
+//     (well inside a transfer time-out, so that a debt never idles a connection into it).
 //   - Unused credit is kept up to one window, so the reads never run more than 200 ms of quota ahead of the
 //     line. While a socket waits for the tick, up to two windows: the tick comes 200 to 300 ms apart, and what
 //     was earned while waiting for it is owed, not a burst.

@@ -439,7 +439,8 @@ void CSocketEngine::AddUnpaid(IEngineSocket* socket, DWORD bytes)
     {
         if (entry.socket == socket)
         {
-            entry.bytes += bytes;
+            // Kept from wrapping: the limiter keeps a debt to a few seconds of quota anyway.
+            entry.bytes = entry.bytes + bytes < entry.bytes ? 0xFFFFFFFF : entry.bytes + bytes;
             return;
         }
     }
