@@ -36,8 +36,8 @@ int CBandwidthLimiter::GetAllowance(DWORD now, DWORD quota, int openSockets)
     else
     {
         // What is earned beyond the ceiling is dropped; credit already there is not cut (the rest of a grant
-        // made while a socket waited is read in the same service).
-        // (Plus the fraction of a byte that a refusal may leave, which matters to tiny quotas.)
+        // made while a socket waited is read in the same service). Plus the fraction of a byte that a refusal
+        // may leave, which matters to tiny quotas.
         LONGLONG ceiling = (m_bWaiting ? 2 * window : window) + 999;
         if (ceiling < m_llCredit)
             ceiling = m_llCredit;
@@ -45,6 +45,9 @@ int CBandwidthLimiter::GetAllowance(DWORD now, DWORD quota, int openSockets)
         if (m_llCredit > ceiling)
             m_llCredit = ceiling;
     }
+    // Never more than two windows of the quota now: credit earned under a higher quota is not kept.
+    if (m_llCredit > 2 * window + 999)
+        m_llCredit = 2 * window + 999;
     LONGLONG floor = -(LONGLONG)quota * 1000 * kDebtSeconds;
     if (m_llCredit < floor)
         m_llCredit = floor;

@@ -134,6 +134,16 @@ TEST(BandwidthLimiter, UnusedCreditGivesNoBurst)
     EXPECT_EQ(1000u, ReadAllAllowed(late, kStart + 1500, quota, 1));
 }
 
+TEST(BandwidthLimiter, ALowerQuotaTakesAtOnce)
+{
+    // Credit earned in an unlimited mode is not carried into a limited one.
+    CBandwidthLimiter limiter;
+    limiter.GetAllowance(kStart, 2147483647u, 1);
+    limiter.GetAllowance(kStart + 200, 2147483647u, 1);
+    EXPECT_LE(ReadAllAllowed(limiter, kStart + 200, 100000, 1), 40000u);
+    EXPECT_EQ(20000u, ReadAllAllowed(limiter, kStart + 400, 100000, 1));
+}
+
 TEST(BandwidthLimiter, TheStoppedModeGrantsNothing)
 {
     CBandwidthLimiter limiter;
