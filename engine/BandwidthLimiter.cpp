@@ -45,9 +45,7 @@ int CBandwidthLimiter::GetAllowance(DWORD now, DWORD quota, int openSockets)
         if (m_llCredit > ceiling)
             m_llCredit = ceiling;
     }
-    // Never more than two windows of the quota now: credit earned under a higher quota is not kept.
-    if (m_llCredit > 2 * window + 999)
-        m_llCredit = 2 * window + 999;
+    KeepToQuota(quota);
     LONGLONG floor = -(LONGLONG)quota * 1000 * kDebtSeconds;
     if (m_llCredit < floor)
         m_llCredit = floor;
@@ -67,7 +65,19 @@ int CBandwidthLimiter::GetAllowance(DWORD now, DWORD quota, int openSockets)
     return allowance > kMaxQuota ? (int)kMaxQuota : (int)allowance;
 }
 
-void CBandwidthLimiter::Count(DWORD n)
+void CBandwidthLimiter::Count(DWORD n, DWORD quota)
 {
+    KeepToQuota(quota);
     m_llCredit -= (LONGLONG)n * 1000;
+}
+
+void CBandwidthLimiter::KeepToQuota(DWORD quota)
+{
+    // Never more than two windows of the quota now: credit earned under a higher quota is not kept, and does
+    // not swallow what is charged under the lower one.
+    if (quota > kMaxQuota)
+        quota = kMaxQuota;
+    LONGLONG most = 2 * (LONGLONG)quota * WindowMs + 999;
+    if (m_llCredit > most)
+        m_llCredit = most;
 }

@@ -29,10 +29,12 @@ public:
     // Bytes one limited socket may read now, or None: earns the credit of the time since the last request,
     // then the smaller of quota / 5 / sockets (at least 1) and the whole bytes of credit.
     int GetAllowance(DWORD now, DWORD quota, int openSockets);
-    // Pays for a read of n bytes, whichever socket made it.
-    void Count(DWORD n);
+    // Pays for a read of n bytes, whichever socket made it, under the current quota.
+    void Count(DWORD n, DWORD quota);
 
 private:
+    void KeepToQuota(DWORD quota);
+
     LONGLONG m_llCredit;   // in thousandths of a byte: quota (bytes/s) x milliseconds, minus 1000 per byte read
     DWORD m_dwLast;        // tick of the last request for an allowance
     bool m_bStarted;       // m_dwLast is set

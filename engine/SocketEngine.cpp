@@ -359,7 +359,7 @@ bool CSocketEngine::ReadOnce(IEngineSocket* socket, ISocketEvents* client, int s
         return false;
     g_receiveBuffer[n] = 0;
     if (socket->IsLimited())
-        m_limiter.Count((DWORD)n);
+        m_limiter.Count((DWORD)n, GetNetTransferQuota());
     else
         AddUnpaid(socket, (DWORD)n);
     client->OnData(socket, g_receiveBuffer, n);
@@ -454,7 +454,7 @@ void CSocketEngine::PayUnpaid(IEngineSocket* socket)
     {
         if (m_unpaid[i].socket == socket)
         {
-            m_limiter.Count(m_unpaid[i].bytes);
+            m_limiter.Count(m_unpaid[i].bytes, GetNetTransferQuota());
             DropUnpaid(i);
             return;
         }

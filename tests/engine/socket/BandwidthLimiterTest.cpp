@@ -20,7 +20,7 @@ ULONGLONG ReadAllAllowed(CBandwidthLimiter& limiter, DWORD now, DWORD quota, int
         if (allowance == CBandwidthLimiter::None)
             return read;
         EXPECT_GT(allowance, 0);
-        limiter.Count((DWORD)allowance);
+        limiter.Count((DWORD)allowance, quota);
         read += (ULONGLONG)allowance;
     }
 }
@@ -77,13 +77,13 @@ TEST(BandwidthLimiter, OneReadTakesAtMostTheSocketsShareOfAWindow)
     // 10240 bytes per second, two open sockets: 2048 per window, 1024 per read.
     CBandwidthLimiter limiter;
     EXPECT_EQ(102, limiter.GetAllowance(kStart, 10240, 2));   // 10 ms of credit to start with
-    limiter.Count(102);
+    limiter.Count(102, 10240);
     EXPECT_EQ(1024, limiter.GetAllowance(kStart + 200, 10240, 2));
-    limiter.Count(1024);
+    limiter.Count(1024, 10240);
     EXPECT_EQ(1024, limiter.GetAllowance(kStart + 200, 10240, 2));
-    limiter.Count(1000);
+    limiter.Count(1000, 10240);
     EXPECT_EQ(24, limiter.GetAllowance(kStart + 200, 10240, 2));
-    limiter.Count(24);
+    limiter.Count(24, 10240);
     EXPECT_EQ(CBandwidthLimiter::None, limiter.GetAllowance(kStart + 200, 10240, 2));
     // Credit comes back with the time that passes, not in whole windows.
     EXPECT_EQ(512, limiter.GetAllowance(kStart + 250, 10240, 2));
@@ -94,7 +94,7 @@ TEST(BandwidthLimiter, ReadsThatAreNotHeldBackArePaidBackFirst)
     const DWORD quota = 10000;
     // A first read of three seconds of quota, before any limited read asked.
     CBandwidthLimiter limiter;
-    limiter.Count(30000);
+    limiter.Count(30000, quota);
     DWORD now = kStart;
     for (; (DWORD)(now - kStart) <= 2900; now += 100)
         EXPECT_EQ(CBandwidthLimiter::None, limiter.GetAllowance(now, quota, 1)) << now - kStart;
@@ -102,7 +102,7 @@ TEST(BandwidthLimiter, ReadsThatAreNotHeldBackArePaidBackFirst)
 
     // A debt is kept to five seconds of quota, so one huge unlimited read does not stall the limited ones.
     CBandwidthLimiter huge;
-    huge.Count(100000000);
+    huge.Count(100000000, quota);
     for (now = kStart; (DWORD)(now - kStart) <= 5000; now += 200)
         EXPECT_EQ(CBandwidthLimiter::None, huge.GetAllowance(now, quota, 1)) << now - kStart;
     EXPECT_EQ(2000, huge.GetAllowance(kStart + 5200, quota, 1));
@@ -115,7 +115,7 @@ TEST(BandwidthLimiter, UnusedCreditGivesNoBurst)
     CBandwidthLimiter slow;
     DWORD now = kStart;
     for (int i = 0; i < 40; i++, now += 50)
-        slow.Count(slow.GetAllowance(now, quota, 1) > 0 ? 10 : 0);
+        slow.Count(slow.GetAllowance(now, quota, 1) > 0 ? 10 : 0, quota);
     EXPECT_LE(ReadAllAllowed(slow, now, quota, 1), 20000u);
 
     // A transfer that starts after a pause gets no head start from the pause.
@@ -142,6 +142,13 @@ TEST(BandwidthLimiter, ALowerQuotaTakesAtOnce)
     limiter.GetAllowance(kStart + 200, 2147483647u, 1);
     EXPECT_LE(ReadAllAllowed(limiter, kStart + 200, 100000, 1), 40000u);
     EXPECT_EQ(20000u, ReadAllAllowed(limiter, kStart + 400, 100000, 1));
+
+    // Nor does it swallow what is charged under the limited one before a limited read asks.
+    CBandwidthLimiter charged;
+    charged.GetAllowance(kStart, 2147483647u, 1);
+    charged.GetAllowance(kStart + 200, 2147483647u, 1);
+    charged.Count(300000, 100000);
+    EXPECT_EQ(CBandwidthLimiter::None, charged.GetAllowance(kStart + 300, 100000, 1));
 }
 
 TEST(BandwidthLimiter, TheStoppedModeGrantsNothing)
