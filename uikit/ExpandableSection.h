@@ -11,8 +11,8 @@ struct IButtonElement;
 class CExpandableSection : public CItemListener
 {
 public:
-    static const int ButtonId = 40000;
-    static const int HelpLinkId = 50209;
+    static constexpr int ButtonId = 40000;
+    static constexpr int HelpLinkId = 50209;
 
     CExpandableSection(const char* title, bool boldTitle, bool helpLink);
     ~CExpandableSection() override;

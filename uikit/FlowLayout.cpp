@@ -11,9 +11,18 @@ int STDMETHODCALLTYPE CFlowLayout::Layout()
     RECT r = GetContentRect();
     int x = r.left, lineTop = r.top, result = r.top, lastWidth = 0, lastHeight = 0;
     m_gaps.clear();
+    std::vector<RECT> line;   // the children of the current line
     auto endLine = [&]() {
         if (x < r.right)
             m_gaps.push_back({x, lineTop, r.right, lineTop + lastHeight});
+        // What lies below the shorter children of the line is filled too, so that no part of the
+        // owner keeps an old picture.
+        for (const RECT& rc : line)
+            if (rc.bottom < result)
+                m_gaps.push_back({rc.left, rc.bottom, rc.right, result});
+        if (x < r.right && lineTop + lastHeight < result)
+            m_gaps.push_back({x, lineTop + lastHeight, r.right, result});
+        line.clear();
     };
     ForEachChild([&](IHybridItem* pChild) {
         if (x + lastWidth > r.right) {
@@ -23,8 +32,11 @@ int STDMETHODCALLTYPE CFlowLayout::Layout()
         }
         int cw = pChild->GetPreferredWidth();
         int ch = pChild->GetHeight(cw, false);
-        pChild->SetRect({x, lineTop, x + cw, lineTop + ch});
-        result = std::max(result, pChild->Layout(true));
+        RECT rc = {x, lineTop, x + cw, lineTop + ch};
+        pChild->SetRect(rc);
+        rc.bottom = pChild->Layout(true);
+        line.push_back(rc);
+        result = std::max(result, static_cast<int>(rc.bottom));
         x += cw;
         lastWidth = cw;
         lastHeight = ch;

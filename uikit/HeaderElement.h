@@ -11,7 +11,7 @@ class CHeaderElement : public CHybridElementBase<IHeaderElement>
 public:
     ~CHeaderElement() override;
 
-    static const int MinColumnWidth = 20;
+    static constexpr int MinColumnWidth = 20;
 
     char STDMETHODCALLTYPE GetType() override { return 'h'; }
     void STDMETHODCALLTYPE Paint(CDC* pDC, int left, int top, int right, int bottom) override;

@@ -32,7 +32,7 @@ public:
     ~CHybridCtrl() override;
 
     static const char* const ClassName;   // "Orvane_HybridCtrl"
-    static const UINT ToolTipId = 1105;
+    static constexpr UINT ToolTipId = 1105;
 
     BOOL Create(CWnd* pParent, UINT nID, DWORD dwExStyle = 0);
     BOOL Create(HWND hParent, UINT nID, DWORD dwExStyle = 0);

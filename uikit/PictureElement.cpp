@@ -31,6 +31,13 @@ int STDMETHODCALLTYPE CPictureElement::GetHeight(int width)
     return m_height;
 }
 
+int STDMETHODCALLTYPE CPictureElement::GetPreferredWidth()
+{
+    if (m_hIcon)
+        return m_iconWidth;
+    return m_bitmap >= 0 ? GetBitmapSize(static_cast<UINT>(m_bitmap)).cx : 0;
+}
+
 void STDMETHODCALLTYPE CPictureElement::SetBitmap(UINT resourceId, COLORREF transparent)
 {
     if (m_bitmap == static_cast<int>(resourceId))

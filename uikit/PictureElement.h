@@ -10,6 +10,8 @@ public:
     char STDMETHODCALLTYPE GetType() override { return 'P'; }
     void STDMETHODCALLTYPE Paint(CDC* pDC, int left, int top, int right, int bottom) override;
     int STDMETHODCALLTYPE GetHeight(int width) override;
+    // The picture's own width, so that a picture in a flow shows.
+    int STDMETHODCALLTYPE GetPreferredWidth() override;
     void STDMETHODCALLTYPE SetBitmap(UINT resourceId, COLORREF transparent) override;
     void STDMETHODCALLTYPE SetIcon(HICON hIcon) override;
 
