@@ -207,6 +207,27 @@ def hand_cursor():
     return c
 
 
+def about_header(w=360, h=64):
+    """The About box's header: a blue band fading to the right, the download arrow and a light rule below.
+    The corners keep the mask colour, which the box paints as its own button face."""
+    c = Canvas(w, h, MASK + (255,))
+    for x in range(w):
+        t = x / (w - 1)
+        col = (int(0x10 + t * 0x60), int(0x40 + t * 0x70), int(0x90 + t * 0x60))
+        for y in range(4, h - 6):
+            c.px[y][x] = col + (255,)
+    for y in range(h - 6, h - 4):
+        for x in range(w):
+            c.px[y][x] = (0xF0, 0xA0, 0x20, 255)
+    icon = Canvas(48, 48)
+    arrow(icon, 48, (0xF0, 0xF0, 0xF0))
+    for y in range(48):
+        for x in range(48):
+            if icon.px[y][x][3]:
+                c.put(14 + x, 7 + y, icon.px[y][x])
+    return c
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
@@ -214,6 +235,8 @@ def main():
                        ("toolbar-hot.bmp", "hot")):
         with open(os.path.join(out, name), "wb") as f:
             f.write(bmp24(strip(kind)))
+    with open(os.path.join(out, "about-header.bmp"), "wb") as f:
+        f.write(bmp24(about_header()))
     with open(os.path.join(out, "tarnwick.ico"), "wb") as f:
         big = Canvas(32, 32)
         big.disc(16, 16, 15.5, (0x10, 0x40, 0x90))
