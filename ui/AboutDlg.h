@@ -12,7 +12,7 @@ void ShowAboutBox();
 class CAboutDlg : public CDialog
 {
 public:
-    static const int LinkItemId = 60003;
+    static constexpr int LinkItemId = 60003;
 
     explicit CAboutDlg(CWnd* pParent = nullptr);
 

@@ -183,12 +183,17 @@ void CollectSystemInfo(const SystemInfoSink& sink)
     CollectDrives(sink);
 }
 
-BOOL StartSystemInfoCollector(CSystemInfoLink* pLink)
+BOOL StartSystemInfoCollector(CSystemInfoLink* pLink, HANDLE* phThread)
 {
     pLink->AddRef();
-    if (!AfxBeginThread(CollectorThread, pLink)) {
+    CWinThread* pThread = AfxBeginThread(CollectorThread, pLink, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!pThread) {
         pLink->Release();
         return FALSE;
     }
+    if (phThread && !::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(), phThread,
+                                       SYNCHRONIZE, FALSE, 0))
+        *phThread = nullptr;
+    pThread->ResumeThread();
     return TRUE;
 }

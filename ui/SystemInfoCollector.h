@@ -46,8 +46,9 @@ typedef std::function<bool(const char* label, const char* value)> SystemInfoSink
 void CollectSystemInfo(const SystemInfoSink& sink);
 
 // Starts the collector thread: it sends the rows and then MsgSystemInfoDone through the link, which it
-// holds a reference to until it ends. FALSE when no thread could be started.
-BOOL StartSystemInfoCollector(CSystemInfoLink* pLink);
+// holds a reference to until it ends. FALSE when no thread could be started. With phThread the caller
+// gets a handle of its own to the thread (to close).
+BOOL StartSystemInfoCollector(CSystemInfoLink* pLink, HANDLE* phThread = nullptr);
 
 // Pieces of the report, for their own use and for tests.
 // The processors under a key holding the numbered processor subkeys ("0", "1", ...): their
