@@ -122,6 +122,8 @@ TEST(AboutBox, ShowsTheBuiltFileVersionIsAsWideAsItsHeaderAndOpensTheLink)
     EXPECT_EQ(rcClient.right - 5, rcOk.right);
     EXPECT_GT(rcOk.top, rcText.bottom);
 
+    uikit_test::SaveWindowShot(dlg.m_hWnd, "about-box-in-process");
+
     // A click on the link opens the web page and leaves the box open.
     const RECT& link = rows[3].rect;
     LPARAM at = MAKELPARAM(link.left + 10, (link.top + link.bottom) / 2);

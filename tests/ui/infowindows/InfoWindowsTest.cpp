@@ -64,8 +64,14 @@ void Click(HWND hDlg, int id)
     ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
 }
 
+// A screenshot for looking at (it decides nothing): the window is made to paint first, then the display
+// is given a moment to show it.
 void Shot(HWND h, const std::string& name)
 {
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    ::Sleep(700);
     RECT rc;
     ::GetWindowRect(h, &rc);
     ::InflateRect(&rc, 4, 4);
@@ -135,6 +141,15 @@ std::string ProductVersionOf(const std::string& file)
     return out;
 }
 
+void SetRegString(const char* path, const char* name, const char* value)
+{
+    HKEY hKey = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+        return;
+    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
+    ::RegCloseKey(hKey);
+}
+
 class InfoWindowsTest : public ::testing::Test
 {
 protected:
@@ -143,7 +158,13 @@ protected:
         s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
         // The stand-in mail library beside the program, loaded in place of the system's.
         ::CopyFileA(WinPath(TW_MAPI_STANDIN).c_str(), (AppFolder() + "\\MAPI32.dll").c_str(), FALSE);
-        ::SetEnvironmentVariableA("WINEDLLOVERRIDES", "mapi32=n");
+        // The program runs in a Wine virtual desktop, where its dialogs and message boxes show as on
+        // Windows in screenshots.
+        SetRegString("Software\\Wine\\Explorer", "Desktop", "Default");
+        SetRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+        // Wine prefers its own library over one beside the program unless this program's settings say
+        // otherwise (the test runs in a prefix of its own).
+        SetRegString("Software\\Wine\\AppDefaults\\Tarnwick.exe\\DllOverrides", "mapi32", "native");
         ::SetEnvironmentVariableA("TW_MAPI_RECORD", MapiRecord().c_str());
     }
     static std::string AppFolder() { return s_exe.substr(0, s_exe.find_last_of('\\')); }
