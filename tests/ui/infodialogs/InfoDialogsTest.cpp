@@ -326,6 +326,54 @@ TEST(SystemInfo, ReportTextAndAFailingSave)
 
 namespace {
 
+class CModelessReport : public CSystemInfoDlg
+{
+public:
+    ~CModelessReport() override
+    {
+        if (GetSafeHwnd())
+            DestroyWindow();
+    }
+};
+
+}  // namespace
+
+TEST(SystemInfo, ReportListsTheRowsAndOffersItsButtonsOnlyWhenGatheringHasEnded)
+{
+    CModelessReport dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SYSTEMINFO));
+    // The collector's rows arrive through this thread's messages: none has been taken yet.
+    for (int id : {IDC_SYSINFO_SAVE, IDC_SYSINFO_COPY, IDC_SYSINFO_SEND})
+        EXPECT_FALSE(::IsWindowEnabled(dlg.GetDlgItem(id))) << id;
+    EXPECT_TRUE(::IsWindowEnabled(dlg.GetDlgItem(IDCANCEL)));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(dlg.GetDlgItem(IDC_SYSINFO_COPY)) != FALSE; }, 30000));
+    EXPECT_TRUE(::IsWindowEnabled(dlg.GetDlgItem(IDC_SYSINFO_SAVE)));
+    EXPECT_TRUE(::IsWindowEnabled(dlg.GetDlgItem(IDC_SYSINFO_SEND)));
+    EXPECT_STREQ("System Information", dlg.GetWindowText());
+
+    const std::vector<CString>& lines = dlg.GetReportLines();
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_STREQ("General", lines[0]);
+    EXPECT_STREQ("Application: Tarnwick 1.0.0.1", lines[1]);
+    auto ruleBefore = [&](const char* heading) {
+        for (size_t i = 1; i < lines.size(); i++)
+            if (lines[i] == heading)
+                return lines[i - 1] == "-----------------------------------";
+        return false;
+    };
+    EXPECT_TRUE(ruleBefore("Network"));
+    EXPECT_TRUE(ruleBefore("Drives"));
+    // The rows fill the control's width: label one third, value two thirds.
+    RECT rcCtrl, rcClient;
+    ::GetWindowRect(dlg.GetDlgItem(IDC_SYSINFO_TEXT), &rcCtrl);
+    dlg.GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.right, rcCtrl.right - rcCtrl.left);
+    uikit_test::SaveWindowShot(dlg.m_hWnd, "system-information-in-process");
+}
+
+namespace {
+
 // A window that takes the collector's rows; it goes away after the first one, as a report closed early.
 class CClosingReceiver : public CWnd
 {
