@@ -64,6 +64,35 @@ void Click(HWND hDlg, int id)
     ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, id)));
 }
 
+// A visible message box of the process whose text holds the given part.
+HWND WaitForMessageBox(DWORD pid, const std::string& part)
+{
+    HWND hBox = nullptr;
+    WaitUntil([&] {
+        hBox = nullptr;
+        for (HWND h : TopLevelWindows(pid, "#32770")) {
+            std::string text = MessageBoxText(h);
+            if (::IsWindowVisible(h) && !text.empty() && text.find(part) != std::string::npos)
+                hBox = h;
+        }
+        return hBox != nullptr;
+    }, kWindowLimitMs);
+    return hBox;
+}
+
+// Types the path into the save dialog's file name field and presses Save.
+bool ChooseFile(HWND hSave, const std::string& path)
+{
+    HWND hName = ::GetDlgItem(hSave, 0x480);
+    if (!hName)
+        hName = ::GetDlgItem(hSave, 0x47C);
+    if (!hName)
+        return false;
+    ::SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    Click(hSave, IDOK);
+    return true;
+}
+
 // A screenshot for looking at (it decides nothing): the window is made to paint first, then the display
 // is given a moment to show it.
 void Shot(HWND h, const std::string& name)
@@ -283,12 +312,7 @@ TEST_F(InfoWindowsTest, SystemInfoReportCopiesSavesAndSends)
     HWND hSave = WaitForDialog(m_app.pi.dwProcessId, "Save");
     ASSERT_NE(nullptr, hSave);
     Shot(hSave, "report-save-dialog");
-    HWND hName = ::GetDlgItem(hSave, 0x480);   // the file name field
-    if (!hName)
-        hName = ::GetDlgItem(hSave, 0x47C);
-    ASSERT_NE(nullptr, hName);
-    ::SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
-    Click(hSave, IDOK);
+    ASSERT_TRUE(ChooseFile(hSave, saved));
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(saved) == report; }, kWindowLimitMs));
     EXPECT_TRUE(WaitGone(hSave));
 
@@ -298,28 +322,15 @@ TEST_F(InfoWindowsTest, SystemInfoReportCopiesSavesAndSends)
     Click(hReport, 3013);
     hSave = WaitForDialog(m_app.pi.dwProcessId, "Save");
     ASSERT_NE(nullptr, hSave);
-    hName = ::GetDlgItem(hSave, 0x480) ? ::GetDlgItem(hSave, 0x480) : ::GetDlgItem(hSave, 0x47C);
-    ::SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
-    Click(hSave, IDOK);
+    ASSERT_TRUE(ChooseFile(hSave, saved));
     // The file exists: first the question whether to replace it.
-    HWND hMessage = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        hMessage = nullptr;
-        for (HWND h : TopLevelWindows(m_app.pi.dwProcessId, "#32770"))
-            if (::IsWindowVisible(h) && !MessageBoxText(h).empty())
-                hMessage = h;
-        return hMessage != nullptr;
-    }, kWindowLimitMs));
+    HWND hMessage = WaitForMessageBox(m_app.pi.dwProcessId, "");
+    ASSERT_NE(nullptr, hMessage);
     if (::GetDlgItem(hMessage, IDYES)) {
         Click(hMessage, IDYES);
         ASSERT_TRUE(WaitGone(hMessage));
-        ASSERT_TRUE(WaitUntil([&] {
-            hMessage = nullptr;
-            for (HWND h : TopLevelWindows(m_app.pi.dwProcessId, "#32770"))
-                if (::IsWindowVisible(h) && MessageBoxText(h).find("could not be saved") != std::string::npos)
-                    hMessage = h;
-            return hMessage != nullptr;
-        }, kWindowLimitMs));
+        hMessage = WaitForMessageBox(m_app.pi.dwProcessId, "could not be saved");
+        ASSERT_NE(nullptr, hMessage);
     }
     EXPECT_EQ("The report could not be saved to " + saved + ".", MessageBoxText(hMessage));
     Shot(hMessage, "report-save-failed");
