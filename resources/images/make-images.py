@@ -208,15 +208,15 @@ def hand_cursor():
 
 
 def about_header(w=360, h=64):
-    """The About box's header: a blue band fading to the right, the download arrow and a light rule below.
-    The corners keep the mask colour, which the box paints as its own button face."""
+    """The About box's header: a blue band fading to the right, the download arrow and an amber rule at
+    the bottom edge; it covers its whole rectangle."""
     c = Canvas(w, h, MASK + (255,))
     for x in range(w):
         t = x / (w - 1)
         col = (int(0x10 + t * 0x60), int(0x40 + t * 0x70), int(0x90 + t * 0x60))
-        for y in range(4, h - 6):
+        for y in range(0, h - 2):
             c.px[y][x] = col + (255,)
-    for y in range(h - 6, h - 4):
+    for y in range(h - 2, h):
         for x in range(w):
             c.px[y][x] = (0xF0, 0xA0, 0x20, 255)
     icon = Canvas(48, 48)
