@@ -24,12 +24,30 @@ int STDMETHODCALLTYPE CItemList::Layout()
 {
     RECT r = GetContentRect();
     int y = r.top;
+    m_index.clear();
     ForEachChild([&](IHybridItem* pChild) {
         pChild->SetRect({r.left, y, r.right, y});
         y = pChild->Layout(true);
+        m_index.push_back(pChild);
         return true;
     });
+    m_indexValid = true;
     return y;
+}
+
+size_t CItemList::FirstBelow(int y)
+{
+    size_t lo = 0, hi = m_index.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        RECT rc;
+        m_index[mid]->GetRect(&rc);
+        if (rc.bottom <= y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 void STDMETHODCALLTYPE CItemList::Paint(CDC* pDC, bool ownerHasNoElement)
@@ -42,7 +60,7 @@ void STDMETHODCALLTYPE CItemList::Paint(CDC* pDC, bool ownerHasNoElement)
     ::GetClipBox(*pDC, &clip);
     COLORREF color = GetOwnerColor();
     int bottom = r.top;
-    ForEachChild([&](IHybridItem* pChild) {
+    auto paintChild = [&](IHybridItem* pChild) {
         RECT rc, meet;
         pChild->GetRect(&rc);
         if (rc.bottom > bottom)
@@ -58,7 +76,14 @@ void STDMETHODCALLTYPE CItemList::Paint(CDC* pDC, bool ownerHasNoElement)
                 FillClipped(pDC, {rc.right, rc.top, r.right, rc.bottom}, color);
         }
         return true;
-    });
+    };
+    if (m_indexValid && GetKind() == ArrangeList) {
+        for (size_t i = FirstBelow(clip.top); i < m_index.size(); i++)
+            if (!paintChild(m_index[i]))
+                break;
+    } else {
+        ForEachChild(paintChild);
+    }
     if (ownerHasNoElement) {
         if (m_pLast) {
             RECT last;
@@ -74,6 +99,7 @@ bool STDMETHODCALLTYPE CItemList::InsertItem(int position, IHybridItem** ppItem,
 {
     if (!ppItem)
         return false;
+    m_indexValid = false;
     IHybridItem* pItem = MakeItem();
     if (pBefore) {
         IHybridItem* pPrev = nullptr;
@@ -116,6 +142,8 @@ void STDMETHODCALLTYPE CItemList::RemoveChild(IHybridItem* pItem)
 {
     if (!pItem)
         return;
+    m_indexValid = false;
+    m_index.clear();
     if (IsSameObject(pItem, m_pFirst)) {
         IHybridItem* pNext = nullptr;
         pItem->GetNext(&pNext);
@@ -135,13 +163,19 @@ void STDMETHODCALLTYPE CItemList::RemoveChild(IHybridItem* pItem)
 
 bool STDMETHODCALLTYPE CItemList::HitTest(POINT pt, IHybridItem** ppItem)
 {
-    if (!ppItem || !m_pOwner)
-        return false;
-    RECT owner;
-    m_pOwner->GetRect(&owner);
-    if (!::PtInRect(&owner, pt))
+    if (!ppItem || !InsideOwner(pt))
         return false;
     bool found = false;
+    if (m_indexValid && GetKind() == ArrangeList) {
+        for (size_t i = FirstBelow(pt.y); i < m_index.size() && !found; i++) {
+            RECT rc;
+            m_index[i]->GetRect(&rc);
+            if (rc.top > pt.y)
+                break;
+            found = m_index[i]->HitTest(pt, ppItem);
+        }
+        return found;
+    }
     ForEachChild([&](IHybridItem* pChild) {
         found = pChild->HitTest(pt, ppItem);
         return !found;

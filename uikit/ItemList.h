@@ -2,6 +2,8 @@
 // links. The control's root and every container use it.
 #pragma once
 
+#include <vector>
+
 #include "uikit/ItemArrangement.h"
 
 class CItemList : public CItemArrangement
@@ -31,6 +33,14 @@ protected:
 
     IHybridItem* m_pFirst;
     IHybridItem* m_pLast;
+
+private:
+    // The children in order as of the last layout (not counted; dropped by every insertion and removal),
+    // so that painting and hit tests of a long list start at the first child that matters.
+    std::vector<IHybridItem*> m_index;
+    bool m_indexValid = false;
+    // The index of the first child whose bottom lies below y (children are stacked).
+    size_t FirstBelow(int y);
 };
 
 template <class F>
