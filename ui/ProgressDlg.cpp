@@ -112,7 +112,13 @@ void CProgressDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
-void CProgressDlg::OnClose() { EndDialog(IDCANCEL); }
+void CProgressDlg::OnClose()
+{
+    // Only the close that CloseProgressWindow posts (after it let go of the window) ends it; a close asked
+    // for while the window is still current (Alt+F4) would leave the caller a window that is gone.
+    if (g_current.load() != this)
+        EndDialog(IDCANCEL);
+}
 
 void CProgressDlg::Layout()
 {

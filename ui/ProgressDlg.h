@@ -37,7 +37,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnDestroy() override;
-    // Enter and Escape do not end the window: only its owner closes it.
+    // Enter, Escape and the close command do not end the window: only CloseProgressWindow does.
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override;

@@ -460,6 +460,10 @@ TEST(ProgressWindow, OpensOnItsOwnThreadMovesClosesAndOpensAgain)
         }, 10000));
         for (int pos = 0; pos <= 200; pos += 50)
             SetProgressWindowPos(pos);
+        // A close from elsewhere (Alt+F4) does not take the window from its caller.
+        ::SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        ::SendMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_EQ(hWnd, GetProgressWindow());
         if (text) {
             RECT rc;
             ::GetWindowRect(hWnd, &rc);
