@@ -6,6 +6,7 @@
 #include "core/PropertyTree.h"
 #include "core/UrlText.h"
 #include "engine/DownloadItem.h"
+#include "engine/ListLoadProgress.h"
 
 CReorderRequest::~CReorderRequest()
 {
@@ -89,7 +90,9 @@ BOOL CDownloadList::Load(LPCSTR path, IDownloader* owner)
         return FALSE;
     CPropertyNode* group = tree.GetCurrentGroup();
     std::vector<CDownloadItem*> withoutID;   // held by the list
+    CListLoadProgress progress(group->GetChildCount());
     for (int i = 0; i < group->GetChildCount(); ++i) {
+        progress.SetPos(i);
         CPropertyNode* child = group->GetChild(i);
         if (!child->m_bGroup || child->m_csName != "DNL")
             continue;

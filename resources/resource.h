@@ -129,6 +129,38 @@
 #define ID_APP_ABOUT_CMD            57664
 #define ID_APP_EXIT_CMD             57665
 
+// About box, progress window and system information report (AboutInfo.rc).
+#define IDD_ABOUTBOX                1034
+#define IDC_ABOUT_ICON              1014
+#define IDC_ABOUT_TEXT              1107
+#define IDB_ABOUT_HEADER            143
+#define IDD_PROGRESS                9001
+#define IDC_PROGRESS_TEXT           119
+#define IDD_SYSTEMINFO              1033
+#define IDC_SYSINFO_TEXT            1107
+#define IDC_SYSINFO_FRAME           3010
+#define IDC_SYSINFO_SEND            3011
+#define IDC_SYSINFO_COPY            3012
+#define IDC_SYSINFO_SAVE            3013
+#define IDS_NOT_AVAILABLE           63349
+#define IDS_SCANNING                63350
+#define IDS_FILTER_TEXT_FILES       63351
+#define IDS_ENABLE                  63352
+#define IDS_DISABLE                 63353
+#define IDS_SYSINFO_GENERAL         63354
+#define IDS_SYSINFO_OS              63355
+#define IDS_SYSINFO_TOTAL_MEMORY    63356
+#define IDS_SYSINFO_FREE_MEMORY     63357
+#define IDS_SYSINFO_NETWORK         63358
+#define IDS_SYSINFO_WINSOCK         63359
+#define IDS_SYSINFO_WININET         63360
+#define IDS_SYSINFO_IE_VERSION      63361
+#define IDS_SYSINFO_IE_PROXY        63362
+#define IDS_SYSINFO_APPLICATION     63363
+#define IDS_SYSINFO_IE_AUTOCONFIG   63364
+#define IDS_REPORT_SAVE_FAILED      63365
+#define IDS_ABOUT_NOTICE            63366
+
 // UI toolkit (Toolkit.rc).
 // The do-not-show-again question box and its controls.
 #define IDD_DONTSHOWAGAIN           142
@@ -140,6 +172,7 @@
 #define IDS_AUTOSTART_QUESTION      61389
 #define IDS_FILTER_WAVE_FILES       61343
 #define IDS_FILTER_ALL_FILES        63257
+
 // The HybridCtrl (resources/HybridCtrl.rc).
 #define IDD_COMBO_DROPDOWN          131
 #define IDB_SECTION_COLLAPSED       265

@@ -5,14 +5,18 @@
 #include "classlib/MessageBox.h"
 #include "core/RegistryRoot.h"
 #include "core/SettingsStore.h"
+#include "engine/ListLoadProgress.h"
 #include "resources/resource.h"
 #include "search/SearchEngineInfo.h"
 #include "setup/SetupEntry.h"
+#include "ui/AboutDlg.h"
 #include "ui/InstanceMutex.h"
 #include "ui/MainApp.h"
 #include "ui/MainDoc.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
+#include "ui/ProgressDlg.h"
+#include "ui/SystemInfoDlg.h"
 
 CMainApp::CMainApp() : m_bSocketsStarted(false), m_bComServer(false) {}
 
@@ -41,6 +45,8 @@ BOOL CMainApp::InitInstance()
     RegisterSettingsSection(SerializeSearchEngines);
     LoadSettings();
     m_bSocketsStarted = true;
+    static const SListLoadProgressHooks progress = {OpenProgressWindow, SetProgressWindowPos, CloseProgressWindow};
+    SetListLoadProgressHooks(&progress);
 
     OnFileNew();
     if (CWnd* pMain = CWinApp::GetMainWnd()) {
@@ -70,6 +76,14 @@ BOOL CMainApp::OnCommandId(UINT nID)
     if (nID == ID_APP_EXIT_CMD) {
         if (CWnd* pMain = GetMainWnd())
             pMain->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    if (nID == ID_APP_ABOUT_CMD) {
+        ShowAboutBox();
+        return TRUE;
+    }
+    if (nID == ID_SYSTEM_INFO) {
+        ShowSystemInfo();
         return TRUE;
     }
     return CWinApp::OnCommandId(nID);

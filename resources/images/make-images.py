@@ -350,6 +350,27 @@ def hand_cursor():
     return c
 
 
+def about_header(w=360, h=64):
+    """The About box's header: a blue band fading to the right, the download arrow and an amber rule at
+    the bottom edge; it covers its whole rectangle."""
+    c = Canvas(w, h, MASK + (255,))
+    for x in range(w):
+        t = x / (w - 1)
+        col = (int(0x10 + t * 0x60), int(0x40 + t * 0x70), int(0x90 + t * 0x60))
+        for y in range(0, h - 2):
+            c.px[y][x] = col + (255,)
+    for y in range(h - 2, h):
+        for x in range(w):
+            c.px[y][x] = (0xF0, 0xA0, 0x20, 255)
+    icon = Canvas(48, 48)
+    arrow(icon, 48, (0xF0, 0xF0, 0xF0))
+    for y in range(48):
+        for x in range(48):
+            if icon.px[y][x][3]:
+                c.put(14 + x, 7 + y, icon.px[y][x])
+    return c
+
+
 def column_cursor():
     """The column-sizing cursor: a bar with arrows to both sides."""
     c = Canvas(32, 32)
@@ -381,6 +402,8 @@ def main():
                        ("toolbar-hot.bmp", "hot")):
         with open(os.path.join(out, name), "wb") as f:
             f.write(bmp24(strip(kind)))
+    with open(os.path.join(out, "about-header.bmp"), "wb") as f:
+        f.write(bmp24(about_header()))
     with open(os.path.join(out, "tarnwick.ico"), "wb") as f:
         big = Canvas(32, 32)
         big.disc(16, 16, 15.5, (0x10, 0x40, 0x90))
