@@ -1,0 +1,11 @@
+// Opening a file with the shell's "open" verb, behind a seam: tests put a recording handler in place so
+// nothing is started outside the program. SetShellOpenHandler returns the handler it replaces (null: the
+// real call again).
+#pragma once
+
+#include <windows.h>
+
+typedef BOOL (*PFN_SHELLOPEN)(HWND hOwner, const char* lpszFile, int nShowCmd);
+PFN_SHELLOPEN SetShellOpenHandler(PFN_SHELLOPEN pfn);
+// Runs "open" on the file; TRUE when the shell (or the handler) accepted it.
+BOOL ShellOpenFile(HWND hOwner, const char* lpszFile, int nShowCmd);
