@@ -31,18 +31,6 @@ CLogPP::~CLogPP()
 
 UINT CLogPP::GetMenuID() { return IDM_PAGE_LOG; }
 
-HRESULT CLogPP::CSink::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_INVALIDARG;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDownloadEvents)) {
-        *ppv = static_cast<IDownloadEvents*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 void CLogPP::CSink::OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2)
 {
     // Runs on the broadcasting thread: only a copy of the text is made and posted.

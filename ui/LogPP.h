@@ -3,7 +3,7 @@
 // through a posted message, so the list is only touched on the user-interface thread.
 #pragma once
 
-#include "engine/DownloadEvents.h"
+#include "ui/EmbeddedEventSink.h"
 #include "uikit/ImageToolBar.h"
 #include "ui/LogListCtrl.h"
 #include "ui/MainPage.h"
@@ -36,12 +36,8 @@ protected:
     BOOL OnUpdateCommand(CCmdUI* pCmdUI) override;
 
 private:
-    struct CSink : public IDownloadEvents
+    struct CSink : public CEmbeddedEventSink<CLogPP>
     {
-        CLogPP* m_pOwner = nullptr;
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-        ULONG STDMETHODCALLTYPE Release() override { return 1; }
         void OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2) override;
     };
 

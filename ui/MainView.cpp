@@ -63,18 +63,6 @@ CMainPage* CMainView::GetDownloadsPage() const
     return m_pSheet ? m_pSheet->GetMainPage(CMainPS::PageDownloads) : nullptr;
 }
 
-HRESULT CMainView::CSink::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_INVALIDARG;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDownloadEvents)) {
-        *ppv = static_cast<IDownloadEvents*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 void CMainView::CSink::OnEvent(int event, DWORD_PTR arg1, DWORD_PTR)
 {
     // Broadcast by SetAutoDial on the user-interface thread, which owns the view's window.
@@ -139,10 +127,16 @@ void CMainView::OnSize(UINT nType, int cx, int cy)
     Layout();
 }
 
+BOOL CMainView::IsAutoSaveDue(DWORD nNow, DWORD nLast, DWORD nMinutes)
+{
+    DWORD elapsed = nNow - nLast;
+    // Minutes beyond what 32 bits of milliseconds hold are never due.
+    return nMinutes <= 0xFFFFFFFFu / 60000u && elapsed > nMinutes * 60000u;
+}
+
 void CMainView::CheckAutoSave(DWORD nNow)
 {
-    DWORD elapsed = nNow - m_nLastSaveTime;
-    if (elapsed > GetAutoSaveTime() * 60000u) {
+    if (IsAutoSaveDue(nNow, m_nLastSaveTime, GetAutoSaveTime())) {
         if (m_pDownloader)
             m_pDownloader->SaveList(nullptr);
         m_nLastSaveTime = nNow;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "classlib/View.h"
-#include "engine/DownloadEvents.h"
+#include "ui/EmbeddedEventSink.h"
 
 struct IDownloader;
 struct IDialUpEngine;
@@ -27,8 +27,10 @@ public:
     // Page 0 of the sheet; null without a sheet.
     CMainPage* GetDownloadsPage() const;
 
-    // One auto-save check at tick count now: saves the default list when more than the auto-save time
-    // has passed since the last save (unsigned tick arithmetic, so the tick count's wrap is harmless).
+    // TRUE when more than nMinutes have passed from the tick count nLast to nNow; unsigned tick arithmetic,
+    // so the tick count's wrap after 49.7 days is harmless. With 0 minutes every check is due.
+    static BOOL IsAutoSaveDue(DWORD nNow, DWORD nLast, DWORD nMinutes);
+    // One auto-save check at tick count now: saves the default list when it is due.
     void CheckAutoSave(DWORD nNow);
     DWORD GetLastSaveTime() const { return m_nLastSaveTime; }
     void SetLastSaveTime(DWORD nTime) { m_nLastSaveTime = nTime; }
@@ -46,12 +48,8 @@ protected:
     BOOL OnUpdateCommand(CCmdUI* pCmdUI) override;
 
 private:
-    struct CSink : public IDownloadEvents
+    struct CSink : public CEmbeddedEventSink<CMainView>
     {
-        CMainView* m_pOwner = nullptr;
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-        ULONG STDMETHODCALLTYPE Release() override { return 1; }
         void OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2) override;
     };
 

@@ -55,18 +55,6 @@ CTrafficBar::~CTrafficBar()
         m_pDownloader->Release();
 }
 
-HRESULT CTrafficBar::CSink::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_INVALIDARG;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDownloadEvents)) {
-        *ppv = static_cast<IDownloadEvents*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 void CTrafficBar::CSink::OnEvent(int event, DWORD_PTR arg1, DWORD_PTR)
 {
     if (event != EventTraffic || !m_pOwner)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "classlib/Dialog.h"
-#include "engine/DownloadEvents.h"
+#include "ui/EmbeddedEventSink.h"
 #include "uikit/ImageButton.h"
 #include "ui/TrafficHistory.h"
 
@@ -46,13 +46,9 @@ protected:
     BOOL OnCommandId(UINT nID) override;
 
 private:
-    struct CSink : public IDownloadEvents
+    struct CSink : public CEmbeddedEventSink<CTrafficBar>
     {
-        CTrafficBar* m_pOwner = nullptr;
         DWORD m_nLastRequest = 0;   // used only by the notifying thread
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-        ULONG STDMETHODCALLTYPE Release() override { return 1; }
         void OnEvent(int event, DWORD_PTR arg1, DWORD_PTR arg2) override;
     };
 

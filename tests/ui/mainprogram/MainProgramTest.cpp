@@ -267,8 +267,8 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
 
 TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIdentical)
 {
-    const size_t kSize = 8 * 1024 * 1024;
-    // 16 KB every 40 ms: about 20 seconds, long enough for an automatic save in the middle.
+    const size_t kSize = 16 * 1024 * 1024;
+    // 16 KB every 40 ms: about 40 seconds, long enough for two automatic saves in the middle.
     const std::string path = "/data/" + std::to_string(kSize) + "?slow=40";
     SetDWord(kRoot, "dwAutoSaveTime", 0);   // saved at every 10-second tick
     SetDWord(kRoot, "bDisableLog", 0);
@@ -277,7 +277,20 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     SetDWord(kRoot, "iActiveMainPage", 4);
     ServerLog();   // empties the server's request log
     std::string list = s_app + "\\Default.twl";
-    std::string target = s_downloads + "\\" + std::to_string(kSize);
+    // The one file of the download folder (its name while incomplete is the engine's choice).
+    auto target = [&]() -> std::string {
+        WIN32_FIND_DATAA fd = {};
+        HANDLE h = ::FindFirstFileA((s_downloads + "\\*").c_str(), &fd);
+        std::string found;
+        if (h == INVALID_HANDLE_VALUE)
+            return found;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                found = s_downloads + "\\" + fd.cFileName;
+        } while (found.empty() && ::FindNextFileA(h, &fd));
+        ::FindClose(h);
+        return found;
+    };
 
     ProgramProcess first;
     ASSERT_TRUE(StartProcess(first, s_exe, ""));
@@ -296,7 +309,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     // Some bytes are on disk; then the next automatic save of the list records them.
     auto fileSize = [&]() -> LONGLONG {
         WIN32_FILE_ATTRIBUTE_DATA a = {};
-        if (!::GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &a))
+        if (!::GetFileAttributesExA(target().c_str(), GetFileExInfoStandard, &a))
             return -1;
         return (static_cast<LONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     };
@@ -309,7 +322,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     LONGLONG writtenAtKill = -1;
     {
         // The bytes on disk at the kill (the pattern's prefix that matches).
-        std::string part = ReadFileText(target);
+        std::string part = ReadFileText(target());
         size_t n = 0;
         while (n < part.size() && part[n] == PatternByte(n))
             ++n;
@@ -322,13 +335,13 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     std::string expected(kSize, '\0');
     for (size_t i = 0; i < kSize; ++i)
         expected[i] = PatternByte(i);
-    ASSERT_NE(expected, ReadFileText(target)) << "finished before the kill: nothing to resume";
+    ASSERT_NE(expected, ReadFileText(target())) << "finished before the kill: nothing to resume";
 
     ProgramProcess second;
     ASSERT_TRUE(StartProcess(second, s_exe, ""));
     hFrame = WaitForMainFrame(second.pi.dwProcessId, kLimitMs);
     ASSERT_NE(nullptr, hFrame);
-    EXPECT_TRUE(WaitUntil([&] { return fileSize() == static_cast<LONGLONG>(kSize) && ReadFileText(target) == expected; },
+    EXPECT_TRUE(WaitUntil([&] { return fileSize() == static_cast<LONGLONG>(kSize) && ReadFileText(target()) == expected; },
                           3 * kLimitMs, 500));
     // The second run asked only for what the saved list did not hold.
     std::string secondRun = ServerLog();
@@ -337,7 +350,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     long long resumedFrom = std::atoll(secondRun.c_str() + at + 13);
     EXPECT_GT(resumedFrom, 0) << secondRun;
     EXPECT_LE(resumedFrom, writtenAtKill) << secondRun;
-    std::printf("resumed from byte %lld of %u\n", resumedFrom, static_cast<unsigned>(kSize));
+    std::printf("%s resumed from byte %lld of %u\n", target().c_str(), resumedFrom, static_cast<unsigned>(kSize));
     EXPECT_EQ(std::string::npos, secondRun.find("Range: bytes=0-")) << secondRun;
     ASSERT_TRUE(CloseProgram(hFrame));
 }

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "ui/LogPP.h"
 #include "ui/MainPS.h"
+#include "ui/MainView.h"
 #include "ui/OVFrameWnd.h"
 
 using namespace uikit_test;
@@ -239,6 +240,28 @@ TEST_F(MainSheetTest, TheLogPageTakesPostedEntriesAndItsCommandsFollowTheList)
                                 [&] { EXPECT_FALSE(pLog->SaveLog(bad.c_str())); });
     EXPECT_TRUE(answered);
     EXPECT_EQ("File " + bad + " could not be created.", shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainViewAutoSave, IsDueOnceMoreThanTheSetMinutesHavePassedAcrossTheTickWrap)
+{
+    const DWORD kQuarter = 15 * 60000;
+    struct Case { DWORD now, last, minutes; BOOL due; } cases[] = {
+        {10000, 0, 0, TRUE},                                 // 0 minutes: every tick
+        {0, 0, 0, FALSE},
+        {kQuarter, 0, 15, FALSE},
+        {kQuarter + 1, 0, 15, TRUE},
+        {0xFFFFFF00u + kQuarter, 0xFFFFFF00u, 15, FALSE},    // wraps past 0, exactly 15 minutes
+        {0xFFFFFF00u + kQuarter + 1, 0xFFFFFF00u, 15, TRUE},
+        {0x00001000u, 0xFFFFF000u, 0, TRUE},                 // 8 seconds across the wrap
+        {0x00001000u, 0xFFFFF000u, 1, FALSE},
+        {0xFFFFFFFFu, 0, 0xFFFFFFFFu, FALSE},                // an absurd setting never overflows into "due"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.due, CMainView::IsAutoSaveDue(c.now, c.last, c.minutes)) << c.now << " " << c.last << " " << c.minutes;
 }
 
 }  // namespace
