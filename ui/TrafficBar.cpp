@@ -212,9 +212,13 @@ void CTrafficBar::OnDestroy()
 
 BOOL CTrafficBar::OnCommandId(UINT nID)
 {
-    // The close button and the context menu's commands belong to the main view.
-    if (CWnd* pParent = GetParent())
-        pParent->PostMessage(WM_COMMAND, nID, 0);
+    // The close button's command belongs to the main view: it goes the way of menu commands, through the
+    // main frame.
+    CWnd* pTarget = AfxGetMainWnd();
+    if (!pTarget || !pTarget->m_hWnd)
+        pTarget = GetParent();
+    if (pTarget)
+        pTarget->PostMessage(WM_COMMAND, nID, 0);
     return TRUE;
 }
 

@@ -258,10 +258,32 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             EXPECT_TRUE(WaitUntil([&] { return CurrentTab(hTab) == 1; }, 10000));
             ::PostMessageA(hFrame, WM_COMMAND, 32945, 0);
             EXPECT_TRUE(WaitUntil([&] { return CurrentTab(hTab) == 2; }, 10000));
+
+            // The traffic bar's commands: "1.5 mb/sec", then View > Traffic Bar hides the bar and shows it
+            // again, its close button hides it; the Slow traffic mode.
+            HWND hClose = FindChild(hFrame, "Button", 1021);
+            ASSERT_NE(nullptr, hClose);
+            HWND hBar = ::GetParent(hClose);
+            EXPECT_TRUE(::IsWindowVisible(hBar));
+            ::PostMessageA(hFrame, WM_COMMAND, 32890, 0);
+            ::PostMessageA(hFrame, WM_COMMAND, 32785, 0);
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hBar); }, 10000));
+            ::PostMessageA(hFrame, WM_COMMAND, 32785, 0);
+            EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(hBar) != FALSE; }, 10000));
+            ::PostMessageA(hClose, BM_CLICK, 0, 0);
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hBar); }, 10000));
+            ::PostMessageA(hFrame, WM_COMMAND, 32834, 0);
         }
         ASSERT_TRUE(CloseProgram(hFrame));
         // The page last shown is kept for the next start.
         EXPECT_EQ(stored == 7u ? 2u : static_cast<DWORD>(expected), GetDWord("iActiveMainPage", 99)) << stored;
+        if (stored == 7u) {
+            EXPECT_EQ(1536000u, GetDWord("dwTrafficBar_TrafficLimit", 0));
+            EXPECT_EQ(0u, GetDWord("bTrafficBarOn", 1));
+            EXPECT_EQ(2u, GetDWord("eTrafficMode", 0));
+            SetDWord(kRoot, "eTrafficMode", 0);
+            SetDWord(kRoot, "bTrafficBarOn", 1);
+        }
     }
 }
 
@@ -317,6 +339,10 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
                           kLimitMs)) << "no automatic save";
     std::string savedBefore = ReadFileText(list);
     SaveScreenshot(TW_UI_SHOT_DIR, "log-and-traffic-during-download");
+    // The Log page's Clear, sent as its menu sends it to the frame, reaches the active page.
+    LRESULT rows = SendBounded(hList, LVM_GETITEMCOUNT, 0, 0);
+    ::PostMessageA(hFrame, WM_COMMAND, 32840, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SendBounded(hList, LVM_GETITEMCOUNT, 0, 0) < rows; }, 10000));
     ASSERT_TRUE(WaitUntil([&] { return ReadFileText(list) != savedBefore && !ReadFileText(list).empty(); },
                           kLimitMs)) << "no second automatic save";
     LONGLONG writtenAtKill = -1;

@@ -1,7 +1,7 @@
 // The property sheet and the main sheet in windows of the test process: a page being left may refuse,
 // tab clicks switch pages, the main sheet starts on the stored page (0 for an index it lacks), every page
 // window exists from the start, each page brings its menu bar to the main frame, and commands reach the
-// active page first.
+// active page first; the view's help command goes through the shell seam.
 #include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -20,6 +20,7 @@
 #include "ui/MainPS.h"
 #include "ui/MainView.h"
 #include "ui/OVFrameWnd.h"
+#include "ui/ShellOpen.h"
 
 using namespace uikit_test;
 
@@ -262,6 +263,45 @@ TEST(MainViewAutoSave, IsDueOnceMoreThanTheSetMinutesHavePassedAcrossTheTickWrap
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.due, CMainView::IsAutoSaveDue(c.now, c.last, c.minutes)) << c.now << " " << c.last << " " << c.minutes;
+}
+
+}  // namespace
+
+namespace {
+
+struct ShellOpenRecord
+{
+    int calls = 0;
+    std::string file;
+    int show = 0;
+};
+ShellOpenRecord g_opened;
+
+BOOL RecordShellOpen(HWND, const char* lpszFile, int nShowCmd)
+{
+    ++g_opened.calls;
+    g_opened.file = lpszFile ? lpszFile : "";
+    g_opened.show = nShowCmd;
+    return TRUE;
+}
+
+TEST(MainViewCommands, HelpOpensTheHelpFileOfTheProgramFolderMaximised)
+{
+    PFN_SHELLOPEN previous = SetShellOpenHandler(RecordShellOpen);
+    CMainView* pView = new CMainView;
+    EXPECT_EQ(pView, GetMainView());
+    EXPECT_NE(nullptr, pView->GetDownloadsPage());
+    EXPECT_TRUE(pView->OnCmdMsg(ID_HELP_CONTENTS, CN_COMMAND, nullptr));
+    SetShellOpenHandler(previous);
+    delete pView;
+    EXPECT_EQ(nullptr, GetMainView());
+    ASSERT_EQ(1, g_opened.calls);
+    char module[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder(module);
+    folder = folder.substr(0, folder.find_last_of('\\'));
+    EXPECT_EQ(folder + "\\TWHelp.chm", g_opened.file);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, g_opened.show);
 }
 
 }  // namespace
