@@ -42,10 +42,11 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     ::RegCloseKey(hKey);
 }
 
-DWORD GetDWord(const char* name, DWORD missing)
+DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 {
     HKEY hKey = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kRoot, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    std::string key = std::string(kRoot) + (sub ? std::string("\\") + sub : std::string());
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
         return missing;
     DWORD value = missing, size = sizeof value, type = 0;
     if (::RegQueryValueExA(hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
@@ -54,6 +55,8 @@ DWORD GetDWord(const char* name, DWORD missing)
     ::RegCloseKey(hKey);
     return value;
 }
+
+DWORD GetDWord(const char* name, DWORD missing) { return GetDWord(nullptr, name, missing); }
 
 struct ChildSearch
 {
@@ -273,6 +276,25 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             ::PostMessageA(hClose, BM_CLICK, 0, 0);
             EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hBar); }, 10000));
             ::PostMessageA(hFrame, WM_COMMAND, 32834, 0);
+
+            // Dial-Up/Hang-Up without a dial-up entry asks whether to specify one; No does nothing.
+            ::PostMessageA(hFrame, WM_COMMAND, 32791, 0);
+            HWND hBox = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770"))
+                    if (::IsWindowVisible(h))
+                        hBox = h;
+                return hBox != nullptr;
+            }, 10000));
+            if (hBox) {
+                EXPECT_EQ("No dial-up connnection is specified. Do you want to specify it now?", MessageBoxText(hBox));
+                SaveScreenshot(TW_UI_SHOT_DIR, "no-dial-up-question");
+                ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
+                EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));
+            }
+            // Auto Dial and the scheduler switch are stored.
+            ::PostMessageA(hFrame, WM_COMMAND, 32839, 0);
+            ::PostMessageA(hFrame, WM_COMMAND, 32907, 0);
         }
         ASSERT_TRUE(CloseProgram(hFrame));
         // The page last shown is kept for the next start.
@@ -281,6 +303,10 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             EXPECT_EQ(1536000u, GetDWord("dwTrafficBar_TrafficLimit", 0));
             EXPECT_EQ(0u, GetDWord("bTrafficBarOn", 1));
             EXPECT_EQ(2u, GetDWord("eTrafficMode", 0));
+            EXPECT_EQ(1u, GetDWord("bSchedulerOn", 0));
+            EXPECT_EQ(1u, GetDWord("AutoDial", "On", 0));
+            SetDWord(std::string(kRoot) + "\\AutoDial", "On", 0);
+            SetDWord(kRoot, "bSchedulerOn", 0);
             SetDWord(kRoot, "eTrafficMode", 0);
             SetDWord(kRoot, "bTrafficBarOn", 1);
         }
