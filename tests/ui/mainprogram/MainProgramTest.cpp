@@ -288,6 +288,9 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             }, 10000));
             if (hBox) {
                 EXPECT_EQ("No dial-up connnection is specified. Do you want to specify it now?", MessageBoxText(hBox));
+                // Painted before the picture is taken (the box's own thread paints it when asked).
+                ::RedrawWindow(hBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                SendBounded(hBox, WM_NULL, 0, 0);
                 SaveScreenshot(TW_UI_SHOT_DIR, "no-dial-up-question");
                 ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
                 EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));

@@ -230,6 +230,14 @@ TEST_F(MainSheetTest, TheLogPageTakesPostedEntriesAndItsCommandsFollowTheList)
     EXPECT_EQ(wasOn ? 0 : 1, state.checked);
     SetLogAutoScroll(wasOn);
 
+    // The tool tips of the page's tool bar are the frame's: the second line of the command's string.
+    NMTTDISPINFOA tip = {};
+    tip.hdr.hwndFrom = nullptr;
+    tip.hdr.idFrom = ID_LOG_SAVE;
+    tip.hdr.code = TTN_GETDISPINFOA;
+    ::SendMessageA(pLog->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ("Save Log", tip.lpszText ? tip.lpszText : "");
+
     // A file that cannot be created is reported and nothing is written.
     std::string bad = tw_test::Env("TW_TEST_WORK_WIN") + "\\missing folder\\log.txt";
     std::string shown;
