@@ -179,6 +179,9 @@ protected:
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
         s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
         ::CreateDirectoryA(s_downloads.c_str(), nullptr);
+        // A Wine virtual desktop, so message boxes render as on Windows in the screenshots.
+        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
+        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
         RunProcess(s_exe, "/RegServer", 30000);
         SetString(kRoot, "csDefDownloadFolder", s_downloads);
         SetDWord(kRoot, "eTrafficMode", 0);
@@ -288,9 +291,15 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             }, 10000));
             if (hBox) {
                 EXPECT_EQ("No dial-up connnection is specified. Do you want to specify it now?", MessageBoxText(hBox));
-                // Painted before the picture is taken (the box's own thread paints it when asked).
-                ::RedrawWindow(hBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                SendBounded(hBox, WM_NULL, 0, 0);
+                // The picture once the box and its controls have nothing left to paint.
+                WaitUntil([&] {
+                    if (::GetUpdateRect(hBox, nullptr, FALSE))
+                        return false;
+                    for (HWND c = ::GetWindow(hBox, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+                        if (::GetUpdateRect(c, nullptr, FALSE))
+                            return false;
+                    return true;
+                }, 5000);
                 SaveScreenshot(TW_UI_SHOT_DIR, "no-dial-up-question");
                 ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
                 EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));
