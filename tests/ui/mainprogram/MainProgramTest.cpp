@@ -212,18 +212,6 @@ protected:
         return ReadFileText(WinPath(file));
     }
 
-    static bool CloseProgram(HWND hFrame)
-    {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hFrame, &pid);
-        HANDLE hProcess = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-        ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
-        bool gone = hProcess && ::WaitForSingleObject(hProcess, kLimitMs) == WAIT_OBJECT_0;
-        if (hProcess)
-            ::CloseHandle(hProcess);
-        return gone;
-    }
-
     static std::string s_exe, s_app, s_downloads;
 };
 
@@ -308,7 +296,7 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             ::PostMessageA(hFrame, WM_COMMAND, 32839, 0);
             ::PostMessageA(hFrame, WM_COMMAND, 32907, 0);
         }
-        ASSERT_TRUE(CloseProgram(hFrame));
+        ASSERT_TRUE(CloseProgram(hFrame, kLimitMs));
         // The page last shown is kept for the next start.
         EXPECT_EQ(stored == 7u ? 2u : static_cast<DWORD>(expected), GetDWord("iActiveMainPage", 99)) << stored;
         if (stored == 7u) {
@@ -416,7 +404,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     EXPECT_LE(resumedFrom, writtenAtKill) << secondRun;
     std::printf("%s resumed from byte %lld of %u\n", target().c_str(), resumedFrom, static_cast<unsigned>(kSize));
     EXPECT_EQ(std::string::npos, secondRun.find("Range: bytes=0-")) << secondRun;
-    ASSERT_TRUE(CloseProgram(hFrame));
+    ASSERT_TRUE(CloseProgram(hFrame, kLimitMs));
 }
 
 }  // namespace

@@ -190,6 +190,11 @@ TEST_F(MainSheetTest, EachPageBringsItsMenuBarAndIsStored)
     }
     EXPECT_TRUE(m_pSheet->ActivatePage(m_pSheet->GetPage(CMainPS::PageLog)));
     EXPECT_EQ(4, GetActiveMainPage());
+    // A page without a menu bar (menu 0) leaves the frame without one.
+    m_pFrame->SetMenuBar(0);
+    EXPECT_EQ(nullptr, ::GetMenu(m_pFrame->m_hWnd));
+    m_pFrame->SetMenuBar(IDM_PAGE_LOG);
+    EXPECT_EQ("&File|&View|&Log|&Options|&Help", MenuTitles());
 }
 
 TEST_F(MainSheetTest, TheLogPageTakesPostedEntriesAndItsCommandsFollowTheList)
