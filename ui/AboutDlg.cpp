@@ -89,7 +89,7 @@ LRESULT CAboutDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         IHybridItem* pItem = reinterpret_cast<IHybridItem*>(lParam);
         if (pItem->GetId() == LinkItemId) {
             CString url = CString("http://") + GetProductWebAddress();
-            ShellOpen(m_hWnd, url);
+            ShellOpenFile(m_hWnd, url);
             return 0;
         }
     }

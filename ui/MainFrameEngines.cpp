@@ -17,6 +17,7 @@
 #include "scheduler/SchedulerEngine.h"
 #include "search/SearchEngine.h"
 #include "ui/MainFrame.h"
+#include "ui/ServiceLookUp.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ void RegisterEngine(IServiceRegistry* pRegistry, REFGUID sid, IEngine* pEngine)
     pEngine->Release();
 }
 
-// The registered service's interface iid, with a reference; null when absent.
-template <class I>
-I* LookUp(IServiceRegistry* pRegistry, REFGUID sid, REFIID iid)
-{
-    IEngine* pEngine = nullptr;
-    if (!pRegistry->GetService(sid, &pEngine) || !pEngine)
-        return nullptr;
-    I* pInterface = nullptr;
-    if (FAILED(pEngine->QueryInterface(iid, reinterpret_cast<void**>(&pInterface))))
-        pInterface = nullptr;
-    pEngine->Release();
-    return pInterface;
-}
-
 }  // namespace
 
 void CMainFrame::StartEngines()
@@ -53,10 +40,10 @@ void CMainFrame::StartEngines()
     RegisterEngine(m_pRegistry, SID_SocketEngine, StartSocketEngine());
     RegisterEngine(m_pRegistry, SID_FileRelocator, StartFileRelocator());
     RegisterEngine(m_pRegistry, SID_Downloader, StartDownloader());
-    m_pDownloader = LookUp<IDownloader>(m_pRegistry, SID_Downloader, IID_IDownloader);
+    m_pDownloader = LookUpService<IDownloader>(m_pRegistry, SID_Downloader, IID_IDownloader);
     WaitForDownloadList();
     RegisterEngine(m_pRegistry, SID_DialUpEngine, StartDialUpEngine());
-    m_pDialer = LookUp<IDialUpEngine>(m_pRegistry, SID_DialUpEngine, IID_IDialUpEngine);
+    m_pDialer = LookUpService<IDialUpEngine>(m_pRegistry, SID_DialUpEngine, IID_IDialUpEngine);
     CWinThread* pScheduler = StartSchedulerEngine();
     RegisterEngine(m_pRegistry, SID_SchedulerEngine,
                    pScheduler ? static_cast<CEngine*>(pScheduler)->GetEngineFace() : nullptr);

@@ -46,6 +46,12 @@ void COVFrameWnd::OnDestroy()
 
 void COVFrameWnd::SetMenuBar(UINT nIDMenu)
 {
+    if (nIDMenu == 0) {   // a page without a menu bar
+        SetMenu(nullptr);
+        m_menuBar.DestroyMenu();
+        DrawMenuBar();
+        return;
+    }
     CMenu menu;
     if (!menu.LoadMenu(nIDMenu))
         return;

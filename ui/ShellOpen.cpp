@@ -10,11 +10,9 @@ std::atomic<PFN_SHELLOPEN> g_handler{nullptr};
 
 PFN_SHELLOPEN SetShellOpenHandler(PFN_SHELLOPEN pfn) { return g_handler.exchange(pfn); }
 
-void ShellOpen(HWND hOwner, const char* pszTarget)
+BOOL ShellOpenFile(HWND hOwner, const char* lpszFile, int nShowCmd)
 {
-    if (PFN_SHELLOPEN pfn = g_handler.load()) {
-        pfn(hOwner, pszTarget);
-        return;
-    }
-    ::ShellExecuteA(hOwner, "open", pszTarget, nullptr, nullptr, SW_SHOWNORMAL);
+    if (PFN_SHELLOPEN pfn = g_handler.load())
+        return pfn(hOwner, lpszFile, nShowCmd);
+    return reinterpret_cast<INT_PTR>(::ShellExecuteA(hOwner, "open", lpszFile, nullptr, nullptr, nShowCmd)) > 32;
 }

@@ -282,6 +282,20 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
     return std::string(buf);
 }
 
+// Closes the program through its main window and waits until its process has gone; FALSE when it did not
+// end within timeoutMs.
+inline bool CloseProgram(HWND hFrame, DWORD timeoutMs)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hFrame, &pid);
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    bool gone = hProcess && ::WaitForSingleObject(hProcess, timeoutMs) == WAIT_OBJECT_0;
+    if (hProcess)
+        ::CloseHandle(hProcess);
+    return gone;
+}
+
 // Copies the program and its type library from the build into <scratch>\app and returns the program's
 // path there.
 inline std::string InstallProgram(const std::string& buildDirUnix)

@@ -65,7 +65,11 @@ std::vector<CTextRow> TextRows(CHybridCtrl& ctrl)
 }
 
 std::vector<std::string> g_opened;
-void RecordShellOpen(HWND, const char* pszTarget) { g_opened.push_back(pszTarget); }
+BOOL RecordShellOpen(HWND, const char* pszTarget, int)
+{
+    g_opened.push_back(pszTarget);
+    return TRUE;
+}
 
 class CModelessAbout : public CAboutDlg
 {
