@@ -1,11 +1,11 @@
 #include <windows.h>
-#include <shellapi.h>
 
 #include "classlib/Gdi.h"
 #include "classlib/WinApp.h"
 #include "core/Settings.h"
 #include "resources/resource.h"
 #include "ui/OVFrameWnd.h"
+#include "ui/ShellOpen.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ BOOL COVFrameWnd::OnCommandId(UINT nID)
 {
     if (nID == ID_WEB_ADDRESS) {
         CString url = CString("http://") + GetProductWebAddress();
-        ::ShellExecuteA(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+        ShellOpenFile(m_hWnd, url);
         return TRUE;
     }
     return CFrameWnd::OnCommandId(nID);
