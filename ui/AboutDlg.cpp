@@ -1,15 +1,13 @@
 #include "ui/AboutDlg.h"
 
 #include "core/FileVersionInfo.h"
+#include "core/Settings.h"
 #include "resources/resource.h"
 #include "uikit/DrawingUtils.h"
 #include "uikit/HybridDefs.h"
 #include "uikit/IHybridItem.h"
 #include "ui/ShellOpen.h"
 
-// From core/Settings.h, which cannot be included beside the HybridCtrl's headers (both name a
-// CInterfaceArray).
-const char* GetProductWebAddress();
 
 void ShowAboutBox()
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/Gdi.h"
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "uikit/ColumnSet.h"
 #include "uikit/HybridCtrl.h"
 #include "uikit/IHybridItem.h"
@@ -193,7 +193,7 @@ void STDMETHODCALLTYPE CColumnRow::SelectInRect(const RECT& rcContent, int reser
             m_cells[i]->SelectInRect(rcContent, reserved);
 }
 
-void STDMETHODCALLTYPE CColumnRow::GetSelectedItems(CInterfaceArray& items)
+void STDMETHODCALLTYPE CColumnRow::GetSelectedItems(CUnknownArray& items)
 {
     for (size_t i = 0; i < m_cells.size(); i++)
         if (m_cells[i] && m_pCtrl)
@@ -250,7 +250,7 @@ void STDMETHODCALLTYPE CColumnRow::RemoveAll()
     m_cells.clear();
 }
 
-void STDMETHODCALLTYPE CColumnRow::GetChildren(CInterfaceArray& items)
+void STDMETHODCALLTYPE CColumnRow::GetChildren(CUnknownArray& items)
 {
     for (IHybridItem* pCell : m_cells)
         if (pCell)

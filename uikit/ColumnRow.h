@@ -20,13 +20,13 @@ public:
     void STDMETHODCALLTYPE RemoveChild(IHybridItem* pItem) override;
     bool STDMETHODCALLTYPE HitTest(POINT pt, IHybridItem** ppItem) override;
     void STDMETHODCALLTYPE SelectInRect(const RECT& rcContent, int reserved) override;
-    void STDMETHODCALLTYPE GetSelectedItems(CInterfaceArray& items) override;
+    void STDMETHODCALLTYPE GetSelectedItems(CUnknownArray& items) override;
     int STDMETHODCALLTYPE GetHeight(int width) override;
     bool STDMETHODCALLTYPE GetColumnSet(CColumnSet** ppSet) override;
     int STDMETHODCALLTYPE GetChildCount() override { return static_cast<int>(m_cells.size()); }
     bool STDMETHODCALLTYPE GetChildAt(int index, IHybridItem** ppItem) override;
     void STDMETHODCALLTYPE RemoveAll() override;
-    void STDMETHODCALLTYPE GetChildren(CInterfaceArray& items) override;
+    void STDMETHODCALLTYPE GetChildren(CUnknownArray& items) override;
 
 protected:
     ~CColumnRow() override;

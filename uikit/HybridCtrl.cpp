@@ -516,7 +516,7 @@ void CHybridCtrl::RemoveItem(IHybridItem* pItem)
     pItem->Remove();
 }
 
-void CHybridCtrl::RemoveItems(CInterfaceArray& items, bool empty)
+void CHybridCtrl::RemoveItems(CUnknownArray& items, bool empty)
 {
     for (int i = 0; i < items.GetSize(); i++)
         RemoveItem(items.Get<IHybridItem>(i));
@@ -530,7 +530,7 @@ void CHybridCtrl::ClearSelection()
         m_pRootArrangement->SelectAll(false);
 }
 
-void CHybridCtrl::GetSelectedItems(CInterfaceArray& items, IHybridItem* pStart)
+void CHybridCtrl::GetSelectedItems(CUnknownArray& items, IHybridItem* pStart)
 {
     if (!pStart)
         pStart = m_pRoot;
@@ -548,7 +548,7 @@ void CHybridCtrl::GetSelectedItems(CInterfaceArray& items, IHybridItem* pStart)
     }
 }
 
-void CHybridCtrl::GetFocusableItems(CInterfaceArray& items, IHybridItem* pStart)
+void CHybridCtrl::GetFocusableItems(CUnknownArray& items, IHybridItem* pStart)
 {
     if (!pStart)
         pStart = m_pRoot;
@@ -564,7 +564,7 @@ void CHybridCtrl::GetFocusableItems(CInterfaceArray& items, IHybridItem* pStart)
     }
     IItemArrangement* pArrangement = nullptr;
     if (pStart->GetArrangement(&pArrangement)) {
-        CInterfaceArray children;
+        CUnknownArray children;
         pArrangement->GetChildren(children);
         pArrangement->Release();
         for (int i = 0; i < children.GetSize(); i++)

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "classlib/Sync.h"
 #include "classlib/ToolTip.h"
 #include "classlib/WinApp.h"
@@ -57,10 +57,10 @@ public:
     void EnsureVisible(IHybridItem* pItem);
     void GetViewRect(RECT* pRect);
     void ClearSelection();
-    void GetSelectedItems(CInterfaceArray& items, IHybridItem* pStart = nullptr);
-    void GetFocusableItems(CInterfaceArray& items, IHybridItem* pStart = nullptr);
+    void GetSelectedItems(CUnknownArray& items, IHybridItem* pStart = nullptr);
+    void GetFocusableItems(CUnknownArray& items, IHybridItem* pStart = nullptr);
     void RemoveItem(IHybridItem* pItem);
-    void RemoveItems(CInterfaceArray& items, bool empty);
+    void RemoveItems(CUnknownArray& items, bool empty);
     bool CreateTextStyle(ITextStyle** ppStyle);
     UINT SetElementTimer(UINT periodMs, IHybridTimerSink* pSink);
     void KillElementTimer(UINT timerId);
@@ -154,7 +154,7 @@ private:
     HCURSOR m_hCursor;
     bool m_mouseLeaveTimerRunning;
     bool m_contextMenuOpen;
-    CInterfaceArray m_repaintQueue;
+    CUnknownArray m_repaintQueue;
     int m_lineStep;
     CCriticalSection m_repaintLock;
     volatile bool m_relayoutPosted;

@@ -451,7 +451,7 @@ BOOL CHybridCtrl::OnSetCursor(HWND hWnd, UINT nHitTest, UINT message)
 
 void CHybridCtrl::FocusFirstFocusable(bool last)
 {
-    CInterfaceArray items;
+    CUnknownArray items;
     GetFocusableItems(items);
     if (!items.IsEmpty())
         SetCurrentItem(items.Get<IHybridItem>(last ? items.GetSize() - 1 : 0), true);
@@ -473,7 +473,7 @@ void CHybridCtrl::OnKillFocus(HWND hNewWnd)
 
 void CHybridCtrl::CycleFocus(bool backward)
 {
-    CInterfaceArray items;
+    CUnknownArray items;
     GetFocusableItems(items);
     int index = 0;
     if (m_pFocusItem) {

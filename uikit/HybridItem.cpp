@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/Gdi.h"
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "classlib/OffscreenDC.h"
 #include "uikit/ColumnRow.h"
 #include "uikit/FlowLayout.h"
@@ -496,7 +496,7 @@ void CHybridItem::ExpandChildren(bool expand)
 {
     if (!m_pArrangement)
         return;
-    CInterfaceArray children;
+    CUnknownArray children;
     m_pArrangement->GetChildren(children);
     for (int i = 0; i < children.GetSize(); i++)
         children.Get<IHybridItem>(i)->Expand(expand, true);

@@ -10,7 +10,7 @@
 
 class CDC;
 class CColumnSet;
-class CInterfaceArray;
+class CUnknownArray;
 struct IHybridItem;
 
 extern const IID IID_IItemArrangement;
@@ -28,7 +28,7 @@ struct IItemArrangement : public IUnknown
     virtual void STDMETHODCALLTYPE RemoveChild(IHybridItem* pItem) = 0;
     virtual bool STDMETHODCALLTYPE HitTest(POINT pt, IHybridItem** ppItem) = 0;
     virtual void STDMETHODCALLTYPE SelectInRect(const RECT& rcContent, int reserved) = 0;
-    virtual void STDMETHODCALLTYPE GetSelectedItems(CInterfaceArray& items) = 0;
+    virtual void STDMETHODCALLTYPE GetSelectedItems(CUnknownArray& items) = 0;
     virtual bool STDMETHODCALLTYPE GetOwnerItem(IHybridItem** ppItem) = 0;
     virtual int STDMETHODCALLTYPE GetHeight(int width) = 0;
     virtual int STDMETHODCALLTYPE GetPreferredWidth() = 0;
@@ -40,5 +40,5 @@ struct IItemArrangement : public IUnknown
     virtual int STDMETHODCALLTYPE GetLeft() = 0;
     virtual int STDMETHODCALLTYPE GetRight() = 0;
     virtual void STDMETHODCALLTYPE SetRight(int value) = 0;
-    virtual void STDMETHODCALLTYPE GetChildren(CInterfaceArray& items) = 0;
+    virtual void STDMETHODCALLTYPE GetChildren(CUnknownArray& items) = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/Gdi.h"
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "uikit/HybridCtrl.h"
 #include "uikit/IHybridItem.h"
 
@@ -191,7 +191,7 @@ void STDMETHODCALLTYPE CItemList::SelectInRect(const RECT& rcContent, int reserv
     });
 }
 
-void STDMETHODCALLTYPE CItemList::GetSelectedItems(CInterfaceArray& items)
+void STDMETHODCALLTYPE CItemList::GetSelectedItems(CUnknownArray& items)
 {
     ForEachChild([&](IHybridItem* pChild) {
         if (m_pCtrl)
@@ -238,7 +238,7 @@ void STDMETHODCALLTYPE CItemList::RemoveAll()
     }
 }
 
-void STDMETHODCALLTYPE CItemList::GetChildren(CInterfaceArray& items)
+void STDMETHODCALLTYPE CItemList::GetChildren(CUnknownArray& items)
 {
     ForEachChild([&](IHybridItem* pChild) {
         items.Add(pChild);

@@ -19,11 +19,11 @@ public:
     void STDMETHODCALLTYPE RemoveChild(IHybridItem* pItem) override;
     bool STDMETHODCALLTYPE HitTest(POINT pt, IHybridItem** ppItem) override;
     void STDMETHODCALLTYPE SelectInRect(const RECT& rcContent, int reserved) override;
-    void STDMETHODCALLTYPE GetSelectedItems(CInterfaceArray& items) override;
+    void STDMETHODCALLTYPE GetSelectedItems(CUnknownArray& items) override;
     int STDMETHODCALLTYPE GetHeight(int width) override;
     int STDMETHODCALLTYPE GetPreferredWidth() override;
     void STDMETHODCALLTYPE RemoveAll() override;
-    void STDMETHODCALLTYPE GetChildren(CInterfaceArray& items) override;
+    void STDMETHODCALLTYPE GetChildren(CUnknownArray& items) override;
 
 protected:
     ~CItemList() override;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "core/FileVersionInfo.h"
 #include "uikit/HybridDefs.h"
 #include "uikit/HybridElements.h"
@@ -44,7 +44,7 @@ std::vector<CTextRow> TextRows(CHybridCtrl& ctrl)
     IItemArrangement* pRoot = nullptr;
     if (!ctrl.GetRootArrangement(&pRoot))
         return rows;
-    CInterfaceArray children;
+    CUnknownArray children;
     pRoot->GetChildren(children);
     for (int i = 0; i < children.GetSize(); i++) {
         IHybridItem* pItem = children.Get<IHybridItem>(i);

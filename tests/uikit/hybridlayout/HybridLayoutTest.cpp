@@ -2,7 +2,7 @@
 // tree, collapse and expand, and Reset. Fixed-size elements keep the figures independent of fonts.
 #include <gtest/gtest.h>
 
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "uikit/ColumnSet.h"
 #include "uikit/FlowLayout.h"
 #include "uikit/HybridCtrl.h"
@@ -227,7 +227,7 @@ TEST(HybridLayout, SelectionPassesDownTheTree)
     child->SetSelected(true);
     row->SetSelected(false);
     EXPECT_FALSE(child->IsSelected());
-    CInterfaceArray selected;
+    CUnknownArray selected;
     row->SetSelected(true);
     ctrl.GetSelectedItems(selected);
     ASSERT_EQ(1, selected.GetSize());

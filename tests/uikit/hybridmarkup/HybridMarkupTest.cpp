@@ -2,7 +2,7 @@
 // the style and column-set constructs, and the rich-text printer.
 #include <gtest/gtest.h>
 
-#include "classlib/InterfaceArray.h"
+#include "uikit/UnknownArray.h"
 #include "uikit/ColumnSet.h"
 #include "uikit/HybridCtrl.h"
 #include "uikit/HybridElements.h"
@@ -19,7 +19,7 @@ std::vector<std::string> RootTexts(CHybridCtrl& ctrl)
     std::vector<std::string> texts;
     IItemArrangement* root = nullptr;
     ctrl.GetRootArrangement(&root);
-    CInterfaceArray children;
+    CUnknownArray children;
     root->GetChildren(children);
     root->Release();
     for (int i = 0; i < children.GetSize(); i++) {
@@ -40,7 +40,7 @@ int RootCount(CHybridCtrl& ctrl)
 {
     IItemArrangement* root = nullptr;
     ctrl.GetRootArrangement(&root);
-    CInterfaceArray children;
+    CUnknownArray children;
     root->GetChildren(children);
     root->Release();
     return children.GetSize();
@@ -149,7 +149,7 @@ TEST(HybridMarkup, ContainerBlockWithoutParametersAndListeners)
     PrintMarkup(&spy.Ctrl(), "C{sC(%H)C(%H)C(%H)s}", l1, l2, l3);
     IItemArrangement* root = nullptr;
     spy.Ctrl().GetRootArrangement(&root);
-    CInterfaceArray all;
+    CUnknownArray all;
     root->GetChildren(all);
     ASSERT_EQ(1, all.GetSize());
     box = all.Get<IHybridItem>(0);
@@ -157,7 +157,7 @@ TEST(HybridMarkup, ContainerBlockWithoutParametersAndListeners)
     root->Release();
     IItemArrangement* list = nullptr;
     ASSERT_TRUE(box->GetArrangement(&list));
-    CInterfaceArray kids;
+    CUnknownArray kids;
     list->GetChildren(kids);
     ASSERT_EQ(5, kids.GetSize());
     const char types[] = {'s', 0, 0, 0, 's'};
@@ -202,7 +202,7 @@ TEST(HybridMarkup, StylesColumnSetsAndExistingItems)
     ASSERT_TRUE(check);
     IItemArrangement* list = nullptr;
     ASSERT_TRUE(box->GetArrangement(&list));
-    CInterfaceArray kids;
+    CUnknownArray kids;
     list->GetChildren(kids);
     EXPECT_EQ(1, kids.GetSize());
     EXPECT_EQ(1, RootCount(ctrl));
@@ -237,7 +237,7 @@ TEST(HybridMarkup, RichTextMakesOneRowPerLineAndRun)
     EXPECT_EQ((std::vector<std::string>{"plain ", "bold", "again <i>x</i>"}), RootTexts(spy.Ctrl()));
     IItemArrangement* root = nullptr;
     spy.Ctrl().GetRootArrangement(&root);
-    CInterfaceArray rows;
+    CUnknownArray rows;
     root->GetChildren(rows);
     root->Release();
     for (int i = 0; i < rows.GetSize(); i++)
