@@ -140,3 +140,19 @@
 #define IDS_AUTOSTART_QUESTION      61389
 #define IDS_FILTER_WAVE_FILES       61343
 #define IDS_FILTER_ALL_FILES        63257
+// The HybridCtrl (resources/HybridCtrl.rc).
+#define IDD_COMBO_DROPDOWN          131
+#define IDB_SECTION_COLLAPSED       265
+#define IDB_SECTION_EXPANDED        266
+#define IDD_EDIT_MENU_HOST          1025
+#define IDC_COLUMN_SIZE             1026
+#define IDB_COMBO_ARROW             2005
+#define IDB_COMBO_ARROW_DISABLED    2006
+#define IDR_EDIT_MENU               2016
+#define ID_EDIT_CUT_HC              41001
+#define ID_EDIT_COPY_HC             41002
+#define ID_EDIT_PASTE_HC            41003
+#define ID_EDIT_DELETE_HC           41004
+#define ID_EDIT_SELECT_ALL_HC       41005
+#define ID_EDIT_UNDO_HC             41006
+#define IDS_MONTH_FIRST             63336

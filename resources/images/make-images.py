@@ -350,6 +350,30 @@ def hand_cursor():
     return c
 
 
+def column_cursor():
+    """The column-sizing cursor: a bar with arrows to both sides."""
+    c = Canvas(32, 32)
+    black, white = (0, 0, 0, 255), (255, 255, 255, 255)
+    c.rect(14, 6, 18, 26, white)
+    c.rect(15, 7, 17, 25, black)
+    for side in (-1, 1):
+        tip = 16 + side * 12
+        c.rect(min(16 + side * 3, tip), 15, max(16 + side * 3, tip), 17, black)
+        for d in range(4):
+            x = tip - side * d
+            c.rect(x, 16 - d, x + 1, 17 + d, black)
+    return c
+
+
+def small_arrow(up, colour, w=11, h=11):
+    """A filled triangle on white (white is left out when drawn)."""
+    c = Canvas(w, h, (255, 255, 255, 255))
+    for i in range(4):
+        y = (3 + i) if not up else (7 - i)
+        c.rect(2 + i, y, w - 2 - i, y + 1, colour)
+    return c
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
@@ -372,6 +396,14 @@ def main():
     for name in STATUS_IMAGES:
         with open(os.path.join(out, "status-%s.bmp" % name), "wb") as f:
             f.write(bmp24(draw_status(name)))
+    with open(os.path.join(out, "column-size.cur"), "wb") as f:
+        f.write(icon_file([column_cursor()], cursor_hotspot=(16, 16)))
+    for name, up, colour in (("section-collapsed.bmp", False, (0x30, 0x30, 0x30, 255)),
+                             ("section-expanded.bmp", True, (0x30, 0x30, 0x30, 255)),
+                             ("combo-arrow.bmp", False, (0, 0, 0, 255)),
+                             ("combo-arrow-disabled.bmp", False, (0xA3, 0xA3, 0xA3, 255))):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bmp24(small_arrow(up, colour)))
 
 
 if __name__ == "__main__":
