@@ -1,0 +1,78 @@
+// The post-install set-up of the options page: what an installation leaves in the registry and the shell.
+#include <winsock2.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include "core/DownloadCategory.h"
+#include "core/ProxyInfo.h"
+#include "core/RegistryKey.h"
+#include "core/RegistryRoot.h"
+#include "resources/resource.h"
+#include "search/SearchEngineInfo.h"
+#include "setup/Registration.h"
+#include "setup/SetupOptionsPage.h"
+#include "setup/SetupPaths.h"
+#include "setup/Shortcuts.h"
+#include "ui/InstanceMutex.h"
+#include "ui/IntegrationSettings.h"
+
+namespace {
+bool g_bStartAfterSetup = false;
+}
+
+bool ShouldStartAfterSetup()
+{
+    return g_bStartAfterSetup;
+}
+
+void RunPostInstallSetup(const CPostInstallChoices& choices)
+{
+    CloseInstanceMutex();
+    CRegistryKey root;
+    if (root.Create(HKEY_CURRENT_USER, kDefaultRegistryRoot)) {
+        root.WriteString("csDefDownloadFolder", choices.csDownloadFolder);
+        CHTTPProxyInfo http;
+        CFTPProxyInfo ftp;
+        ReadBrowserProxy(http, ftp);
+        if (http.IsValid())
+            http.Serialize(root, FALSE);
+        if (ftp.CProxyInfo::IsValid())
+            ftp.Serialize(root, FALSE);
+    }
+    root.Close();
+
+    CRegistryKey categories;
+    if (categories.Create(HKEY_CURRENT_USER, CString(kDefaultRegistryRoot) + "\\Categories")) {
+        for (int i = 0; i < GetDefaultCategoryCount(); ++i) {
+            CDownloadCategory category = MakeDefaultCategory(i, choices.csDownloadFolder);
+            ::CreateDirectoryA(category.m_csFolder, nullptr);
+            category.m_iNum = i;
+            category.Save(categories);
+        }
+    }
+    categories.Close();
+
+    RunSelfWithSwitch(choices.csProgramPath, true);
+
+    if (root.Create(HKEY_CURRENT_USER, kDefaultRegistryRoot)) {
+        CIntegrationSettings integration;
+        integration.bIEIntercept = 1;
+        integration.bMonitorClipboard = 1;
+        integration.csExtList.LoadString(IDS_DEFAULT_EXTENSIONS);
+        integration.Serialize(root, FALSE);
+    }
+    root.Close();
+
+    ResetSearchEngines();
+    if (root.Create(HKEY_CURRENT_USER, kDefaultRegistryRoot))
+        SaveSearchEngines(root);
+    root.Close();
+
+    RegisterDll(JoinPath(choices.csInstallFolder, "Pandrel.dll"), true);
+    RegisterBrowserContextMenu(choices.csInstallFolder);
+    if (choices.bDesktop)
+        CreateShortcut(choices.csProgramPath, CSIDL_DESKTOP);
+    if (choices.bStartMenu)
+        CreateShortcut(choices.csProgramPath, CSIDL_PROGRAMS);
+    g_bStartAfterSetup = choices.bStartNow;
+}
