@@ -30,6 +30,9 @@ bool CCopyFilesPage::OnShow()
 {
     m_pWizard->ShowCancel(false);
     m_pWizard->ShowBack(false);
+    // The worker's posted progress keeps the queue busy, and a busy queue gets no paint messages: the page
+    // is drawn now and its bars and name whenever they change.
+    ::RedrawWindow(m_pWizard->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PostMessage(MsgDeferredInit);
     return true;
 }
@@ -103,10 +106,14 @@ LRESULT CCopyFilesPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ::SendMessageA(GetDlgItem(IDC_SETUP_FILE_BAR), PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam));
         ::SendMessageA(GetDlgItem(IDC_SETUP_FILE_BAR), PBM_SETPOS, 0, 0);
         SetDlgItemText(IDC_SETUP_FILE_NAME, reinterpret_cast<const char*>(lParam));
+        ::UpdateWindow(GetDlgItem(IDC_SETUP_FILE_NAME));
+        ::UpdateWindow(GetDlgItem(IDC_SETUP_FILE_BAR));
         return 0;
     case MsgCopyProgress:
         ::SendMessageA(GetDlgItem(IDC_SETUP_TOTAL_BAR), PBM_SETPOS, static_cast<WPARAM>(lParam), 0);
         ::SendMessageA(GetDlgItem(IDC_SETUP_FILE_BAR), PBM_SETPOS, wParam, 0);
+        ::UpdateWindow(GetDlgItem(IDC_SETUP_TOTAL_BAR));
+        ::UpdateWindow(GetDlgItem(IDC_SETUP_FILE_BAR));
         return 0;
     case MsgSetupWorkDone:
         OnCopyDone(wParam != 0);

@@ -17,8 +17,25 @@
 #include "ui/IntegrationSettings.h"
 
 namespace {
+
 bool g_bStartAfterSetup = false;
-}
+
+// The categories a new installation starts with. Movies takes the two extensions the program's built-in
+// table lacks.
+struct CInstallCategory
+{
+    const char* pszName;
+    const char* pszExtList;
+};
+const CInstallCategory kInstallCategories[] = {
+    {"Music", "mp3,wav,wma,vqf,ogg"},
+    {"Movies", "mpeg,mpg,mpe,mpa,avi,asf,wmv,mov,ram"},
+    {"Pictures", "gif,jpg,jpeg,bmp,rle,png,tiff,tif"},
+    {"Software", "exe,com"},
+    {"Documents", "pdf,doc,txt"},
+};
+
+}  // namespace
 
 bool ShouldStartAfterSetup()
 {
@@ -43,10 +60,11 @@ void RunPostInstallSetup(const CPostInstallChoices& choices)
 
     CRegistryKey categories;
     if (categories.Create(HKEY_CURRENT_USER, CString(kDefaultRegistryRoot) + "\\Categories")) {
-        for (int i = 0; i < GetDefaultCategoryCount(); ++i) {
-            CDownloadCategory category = MakeDefaultCategory(i, choices.csDownloadFolder);
+        int i = 0;
+        for (const CInstallCategory& row : kInstallCategories) {
+            CDownloadCategory category(row.pszName, JoinPath(choices.csDownloadFolder, row.pszName), row.pszExtList);
             ::CreateDirectoryA(category.m_csFolder, nullptr);
-            category.m_iNum = i;
+            category.m_iNum = i++;
             category.Save(categories);
         }
     }
