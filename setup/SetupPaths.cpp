@@ -3,13 +3,14 @@
 #include <shlobj.h>
 
 #include "core/FileUtils.h"
+#include "core/FormatUtils.h"
 #include "setup/SetupSwitch.h"
 
 CString JoinPath(const char* pszFolder, const char* pszName)
 {
     CString out = pszFolder;
-    if (!out.IsEmpty() && out[out.GetLength() - 1] != '\\')
-        out += '\\';
+    if (!out.IsEmpty())
+        EnsureTrailingBackslash(out);
     out += pszName;
     return out;
 }

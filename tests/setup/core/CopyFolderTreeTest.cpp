@@ -84,6 +84,15 @@ private:
     }
 };
 
+// Runs the copy on a worker thread while this thread serves the recorder, as the copy page does.
+bool CopyOnWorker(CCopyContext& ctx, Recorder& rec)
+{
+    std::thread worker([&] { CopyFiles(&ctx, false); });
+    bool finished = rec.PumpUntilDone(60000);
+    worker.join();
+    return finished;
+}
+
 const size_t kBig = 2 * kCopyBlockSize + 45200;   // three blocks, the last one short
 
 void MakeSource(const SetupTestTree& t)
@@ -116,10 +125,7 @@ TEST(CopyFolderTree, CopiesNestedFoldersAndReportsEveryFileAndBlock)
     Recorder rec;
     CCopyContext ctx(rec.hWnd, t.Path("dst").c_str());
     ctx.csSource = t.Path("src").c_str();
-    std::thread worker([&] { CopyFiles(&ctx, false); });
-    bool finished = rec.PumpUntilDone(60000);
-    worker.join();
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(CopyOnWorker(ctx, rec));
 
     for (const char* f : {"Tarnwick.exe", "empty.txt", "big.bin", "icons\\small\\a.ico"})
         EXPECT_EQ(t.Read(std::string("src\\") + f), t.Read(std::string("dst\\") + f)) << f;
@@ -204,10 +210,7 @@ TEST(CopyFolderTree, AbortEndsTheAttemptAndTheRemainingOnesAtTheirFirstBlock)
             ctx.Abort();
         }
     };
-    std::thread worker([&] { CopyFiles(&ctx, false); });
-    bool finished = rec.PumpUntilDone(60000);
-    worker.join();
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(CopyOnWorker(ctx, rec));
     std::vector<Msg> done = rec.Of(MsgSetupWorkDone);
     ASSERT_EQ(1u, done.size());
     EXPECT_EQ(0u, done[0].w);

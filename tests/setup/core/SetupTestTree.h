@@ -7,6 +7,7 @@
 
 #include "core/FolderUtils.h"
 #include "support/EngineTestSupport.h"
+#include "ui/ProgramProcess.h"
 
 struct SetupTestTree
 {
@@ -41,16 +42,7 @@ struct SetupTestTree
     }
     std::string Read(const std::string& rel) const
     {
-        std::string out;
-        HANDLE h = ::CreateFileA(Path(rel).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        char buf[65536];
-        DWORD got = 0;
-        while (::ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0)
-            out.append(buf, got);
-        ::CloseHandle(h);
-        return out;
+        return Exists(rel) ? tw_test::ReadFileText(Path(rel)) : "<missing>";
     }
     bool Exists(const std::string& rel) const { return ::GetFileAttributesA(Path(rel).c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
