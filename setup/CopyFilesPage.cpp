@@ -86,7 +86,10 @@ void CCopyFilesPage::OnCopyDone(bool bSuccess)
     m_pContext = nullptr;
     m_pWizard->SetInstallFolder(target);
     if (!bSuccess) {
+        // Shown here rather than from the worker, so that the messages belong to the wizard's thread.
         CString text;
+        text.LoadString(IDS_SETUP_COPY_FAILED);
+        Ask(text, MB_OK | MB_ICONSTOP);
         text.LoadString(IDS_SETUP_REBOOT_RETRY);
         Ask(text, MB_OK | MB_ICONSTOP);
         m_pWizard->Cancel();

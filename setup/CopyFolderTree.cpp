@@ -1,7 +1,5 @@
 #include "setup/CopyFolderTree.h"
 
-#include "classlib/MessageBox.h"
-#include "resources/resource.h"
 #include "setup/CopyContext.h"
 #include "setup/InstalledFileList.h"
 #include "setup/SetupMessages.h"
@@ -117,7 +115,7 @@ bool CopyFolderTree(const char* pszSource, const char* pszTarget, CCopyContext* 
     return CopyTree(source, target, CString(), skip, bInPlace, pContext);
 }
 
-DWORD CopyFiles(CCopyContext* pContext, bool bShowFailure)
+DWORD CopyFiles(CCopyContext* pContext)
 {
     if (!pContext)
         return static_cast<DWORD>(-1);
@@ -137,8 +135,6 @@ DWORD CopyFiles(CCopyContext* pContext, bool bShowFailure)
     }
     if (ok)
         ok = WriteInstalledFileList(target, pContext->files);
-    else if (bShowFailure)
-        AfxMessageBox(IDS_SETUP_COPY_FAILED, MB_OK | MB_ICONSTOP);
     pContext->csTarget = target;
     if (pContext->hWnd)
         ::PostMessageA(pContext->hWnd, MsgSetupWorkDone, ok ? 1 : 0, 0);
@@ -147,5 +143,5 @@ DWORD CopyFiles(CCopyContext* pContext, bool bShowFailure)
 
 DWORD WINAPI CopyThreadProc(LPVOID pParam)
 {
-    return CopyFiles(static_cast<CCopyContext*>(pParam), true);
+    return CopyFiles(static_cast<CCopyContext*>(pParam));
 }

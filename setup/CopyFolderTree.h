@@ -19,7 +19,6 @@ bool CopyFolderTree(const char* pszSource, const char* pszTarget, CCopyContext* 
 
 // The worker: up to three attempts, into the target, then its subfolders "Bin1" and "Bin2", until one
 // succeeds. Leaves the last attempt's folder in the context, writes the installed-file list there on success
-// and posts MsgSetupWorkDone (1 success, 0 failure). With bShowFailure, all three failing shows the failure
-// message. -1 without a context.
-DWORD CopyFiles(CCopyContext* pContext, bool bShowFailure);
+// and posts MsgSetupWorkDone (1 success, 0 failure; the page tells the user). -1 without a context.
+DWORD CopyFiles(CCopyContext* pContext);
 DWORD WINAPI CopyThreadProc(LPVOID pParam);

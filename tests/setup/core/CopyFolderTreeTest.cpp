@@ -87,7 +87,7 @@ private:
 // Runs the copy on a worker thread while this thread serves the recorder, as the copy page does.
 bool CopyOnWorker(CCopyContext& ctx, Recorder& rec)
 {
-    std::thread worker([&] { CopyFiles(&ctx, false); });
+    std::thread worker([&] { CopyFiles(&ctx); });
     bool finished = rec.PumpUntilDone(60000);
     worker.join();
     return finished;
@@ -187,7 +187,7 @@ TEST(CopyFolderTree, AFailingTargetTriesBin1ThenBin2)
             t.Write("dst\\Bin2", "x");
         CCopyContext ctx(nullptr, t.Path("dst").c_str());
         ctx.csSource = t.Path("src").c_str();
-        EXPECT_EQ(c.ok ? 0u : 1u, CopyFiles(&ctx, false)) << c.used;
+        EXPECT_EQ(c.ok ? 0u : 1u, CopyFiles(&ctx)) << c.used;
         EXPECT_STREQ(t.Path(c.used).c_str(), ctx.csTarget);
         if (c.ok) {
             EXPECT_EQ(t.Read("src\\big.bin"), t.Read(std::string(c.used) + "\\big.bin"));
@@ -229,7 +229,7 @@ TEST(CopyFolderTree, NeverCopiesAFolderIntoItself)
         // Installing from the installed copy into the same folder leaves the files as they are.
         CCopyContext ctx(nullptr, t.Path("src").c_str());
         ctx.csSource = (t.Path("src") + "\\").c_str();
-        EXPECT_EQ(0u, CopyFiles(&ctx, false));
+        EXPECT_EQ(0u, CopyFiles(&ctx));
         EXPECT_EQ(before, t.Read("src\\big.bin"));
         EXPECT_EQ(5000u, t.Read("src\\Tarnwick.exe").size());
         std::vector<CString> listed;
@@ -240,7 +240,7 @@ TEST(CopyFolderTree, NeverCopiesAFolderIntoItself)
         // A target below the source is not walked into.
         CCopyContext ctx(nullptr, t.Path("src\\inner").c_str());
         ctx.csSource = t.Path("src").c_str();
-        EXPECT_EQ(0u, CopyFiles(&ctx, false));
+        EXPECT_EQ(0u, CopyFiles(&ctx));
         EXPECT_EQ(before, t.Read("src\\inner\\big.bin"));
         EXPECT_FALSE(t.Exists("src\\inner\\inner"));
     }

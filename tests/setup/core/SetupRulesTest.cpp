@@ -88,7 +88,7 @@ TEST(UninstallFiles, DeletesWhatTheInstallCopiedAndNothingElse)
     t.File("src\\sub\\x.ico", 10);
     CCopyContext ctx(nullptr, t.Path("inst").c_str());
     ctx.csSource = t.Path("src").c_str();
-    ASSERT_EQ(0u, CopyFiles(&ctx, false));
+    ASSERT_EQ(0u, CopyFiles(&ctx));
     // What the user put beside the installed files, and a list entry pointing outside the folder.
     t.Write("inst\\notes.txt", "mine");
     t.Folder("inst\\sub\\mine");

@@ -132,8 +132,17 @@ std::string ItemText(HWND hDialog, int id)
     return std::string(buf, got < sizeof buf ? got : 0);
 }
 
-void Shot(const std::string& name)
+// A screenshot of the display; a window just found is drawn first, so that it is not caught unpainted.
+void Shot(const std::string& name, HWND hFresh = nullptr)
 {
+    if (hFresh) {
+        // Its thread has gone through its first messages once it answers; the redraw then comes as a sent
+        // paint request.
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(hFresh, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+        ::RedrawWindow(hFresh, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::SendMessageTimeoutA(hFresh, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
     SaveScreenshot(TW_UI_SHOT_DIR, name);
 }
 
@@ -149,6 +158,34 @@ protected:
         ::CreateDirectoryA(m_dist.c_str(), nullptr);
         for (const std::string& f : DistFiles())
             ::CopyFileA((WinPath(TW_DIST_DIR) + "\\" + f).c_str(), (m_dist + "\\" + f).c_str(), FALSE);
+    }
+
+    // Starts the layout's program with the switch and waits for its wizard.
+    HWND StartWizard(ProgramProcess& proc)
+    {
+        if (!StartProcess(proc, m_dist + "\\Tarnwick.exe", "/OVInst"))
+            return nullptr;
+        HWND hWizard = nullptr;
+        WaitUntil([&] {
+            for (HWND h : Dialogs(proc.pi.dwProcessId))
+                if (WindowText(h).compare(0, 16, "Install Tarnwick") == 0)
+                    hWizard = h;
+            return hWizard != nullptr;
+        }, kLimitMs);
+        return hWizard;
+    }
+
+    // The visible page of the wizard that holds the control.
+    static HWND PageWith(HWND hWizard, int id)
+    {
+        HWND found = nullptr;
+        WaitUntil([&] {
+            for (HWND h = ::FindWindowExA(hWizard, nullptr, "#32770", nullptr); h; h = ::FindWindowExA(hWizard, h, "#32770", nullptr))
+                if (::IsWindowVisible(h) && ::GetDlgItem(h, id))
+                    found = h;
+            return found != nullptr;
+        }, kLimitMs);
+        return found;
     }
 
     HWND WaitForWizardTitle(HWND hWizard, const std::string& title)
@@ -176,14 +213,8 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
 
     // ---- the wizard ----
     ProgramProcess setup;
-    ASSERT_TRUE(StartProcess(setup, m_dist + "\\Tarnwick.exe", "/OVInst"));
-    HWND hWizard = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h : Dialogs(setup.pi.dwProcessId))
-            if (WindowText(h).compare(0, 16, "Install Tarnwick") == 0)
-                hWizard = h;
-        return hWizard != nullptr;
-    }, kLimitMs));
+    HWND hWizard = StartWizard(setup);
+    ASSERT_NE(nullptr, hWizard);
 
     struct Page { const char* title; const char* next; bool back; const char* shot; } pages[] = {
         {"Welcome to the Tarnwick setup program.", "Next >", false, "setup-1-welcome"},
@@ -200,20 +231,16 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hWizard, IDCANCEL))) << p.title;
         HWND hFolder = nullptr, hDownload = nullptr;
         if (std::string(p.shot) == "setup-3-folder") {
-            ASSERT_TRUE(WaitUntil([&] { hFolder = ::FindWindowExA(hWizard, nullptr, "#32770", nullptr);
-                                        while (hFolder && !::IsWindowVisible(hFolder))
-                                            hFolder = ::FindWindowExA(hWizard, hFolder, "#32770", nullptr);
-                                        return hFolder && ::GetDlgItem(hFolder, 1002); }, kLimitMs));
+            hFolder = PageWith(hWizard, 1002);
+            ASSERT_NE(nullptr, hFolder);
             EXPECT_EQ(installed, ItemText(hFolder, 1002)) << "a first installation goes below the program files";
             EXPECT_FALSE(ItemText(hFolder, 1061).empty());
             EXPECT_FALSE(ItemText(hFolder, 1062).empty());
             EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hFolder, 3004)));
         }
         if (std::string(p.shot) == "setup-4-options") {
-            ASSERT_TRUE(WaitUntil([&] { hDownload = ::FindWindowExA(hWizard, nullptr, "#32770", nullptr);
-                                        while (hDownload && !(::IsWindowVisible(hDownload) && ::GetDlgItem(hDownload, 1007)))
-                                            hDownload = ::FindWindowExA(hWizard, hDownload, "#32770", nullptr);
-                                        return hDownload != nullptr; }, kLimitMs));
+            hDownload = PageWith(hWizard, 1007);
+            ASSERT_NE(nullptr, hDownload);
             EXPECT_EQ(downloads, ItemText(hDownload, 1001));
             for (int id : {1064, 1006, 1007})
                 EXPECT_EQ(BST_CHECKED, ::SendMessageA(::GetDlgItem(hDownload, id), BM_GETCHECK, 0, 0)) << id;
@@ -224,7 +251,7 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
             HWND hBox = WaitForMessageBox(setup.pi.dwProcessId, "doesn't exist, do you want to create it?");
             ASSERT_NE(nullptr, hBox);
             EXPECT_EQ("Folder " + installed + " doesn't exist, do you want to create it?", MessageBoxText(hBox));
-            Shot("setup-3-folder-question");
+            Shot("setup-3-folder-question", hBox);
             Press(hBox, IDYES);
         }
         if (hDownload) {
@@ -317,7 +344,7 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
     ASSERT_TRUE(StartProcess(uninstall, installed + "\\Tarnwick.exe", "/OVUninst"));
     HWND hAsk = WaitForMessageBox(uninstall.pi.dwProcessId, "Do you really want to uninstall Tarnwick?");
     ASSERT_NE(nullptr, hAsk);
-    Shot("uninstall-1-question");
+    Shot("uninstall-1-question", hAsk);
     Press(hAsk, IDYES);
     HWND hUninstall = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
@@ -328,7 +355,7 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
     }, kLimitMs));
     EXPECT_EQ("Cleaning registry\r\nRemoving files\r\nUninstallation is complete", ItemText(hUninstall, 1001));
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(hUninstall, IDOK)) != FALSE; }, kLimitMs));
-    Shot("uninstall-2-done");
+    Shot("uninstall-2-done", hUninstall);
     Press(hUninstall, IDOK);
     EXPECT_EQ(0, uninstall.Wait(kLimitMs));
     // The batch removes the program file once the program has ended.
@@ -348,6 +375,111 @@ TEST_F(InstallTest, InstallDownloadAndUninstall)
     EXPECT_FALSE(FileExists(desktopLink));
     EXPECT_FALSE(FileExists(menuLink));
     EXPECT_TRUE(FolderFiles(m_dist) == DistFiles()) << "the layout it was installed from is untouched";
+}
+
+TEST_F(InstallTest, BackCancelAndASecondInstaller)
+{
+    ProgramProcess setup;
+    HWND hWizard = StartWizard(setup);
+    ASSERT_NE(nullptr, hWizard);
+    const std::string welcome = "Welcome to the Tarnwick setup program.";
+    const std::string agreement =
+        "Please read the following license agreement. To install this product you must accept the agreement.";
+    WaitForWizardTitle(hWizard, welcome);
+    Press(hWizard, 1008);
+    EXPECT_EQ(agreement, ItemText(WaitForWizardTitle(hWizard, agreement), 1056));
+    Press(hWizard, 1009);
+    EXPECT_EQ(welcome, ItemText(WaitForWizardTitle(hWizard, welcome), 1056));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hWizard, 1009)));
+
+    // The wizard holds the program's single-instance marker: a second installer only says so.
+    {
+        ProgramProcess second;
+        ASSERT_TRUE(StartProcess(second, m_dist + "\\Tarnwick.exe", "/OVInst"));
+        HWND hBox = WaitForMessageBox(second.pi.dwProcessId, "is already running");
+        ASSERT_NE(nullptr, hBox);
+        EXPECT_EQ("Tarnwick is already running. Close it and restart the installation.", MessageBoxText(hBox));
+        Shot("setup-second-instance", hBox);
+        Press(hBox, IDOK);
+        EXPECT_EQ(0, second.Wait(kLimitMs));
+    }
+
+    Press(hWizard, IDCANCEL);
+    HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    ASSERT_NE(nullptr, hAsk);
+    Shot("setup-cancel-question", hAsk);
+    Press(hAsk, IDNO);
+    EXPECT_TRUE(WaitUntil([&] { return MessageBoxText(hAsk).empty(); }, kLimitMs));
+    EXPECT_TRUE(setup.Running());
+    EXPECT_EQ(welcome, ItemText(hWizard, 1056));
+    Press(hWizard, IDCANCEL);
+    hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    ASSERT_NE(nullptr, hAsk);
+    Press(hAsk, IDYES);
+    EXPECT_EQ(0, setup.Wait(kLimitMs));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRoot));
+}
+
+TEST_F(InstallTest, AnEarlierInstallationIsOfferedAndAFailedCopyReturnsToTheOptions)
+{
+    // An earlier installation whose program file still exists.
+    const std::string old = Env("TW_TEST_WORK_WIN") + "\\Old Tarnwick";
+    ::CreateDirectoryA(old.c_str(), nullptr);
+    ::CopyFileA((m_dist + "\\TW.tlb").c_str(), (old + "\\Tarnwick.exe").c_str(), FALSE);
+    SetString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", ("\"" + old + "\\Tarnwick.exe\" /OVUninst").c_str());
+    // A file of the layout that cannot be read makes every copy attempt fail.
+    const std::string locked = m_dist + "\\locked.bin";
+    HANDLE hLocked = ::CreateFileA(locked.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hLocked);
+
+    ProgramProcess setup;
+    HWND hWizard = StartWizard(setup);
+    ASSERT_NE(nullptr, hWizard);
+    WaitForWizardTitle(hWizard, "Welcome to the Tarnwick setup program.");
+    Press(hWizard, 1008);
+    WaitForWizardTitle(hWizard,
+                       "Please read the following license agreement. To install this product you must accept the agreement.");
+    Press(hWizard, 1008);
+    WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
+    HWND hFolder = PageWith(hWizard, 1002);
+    ASSERT_NE(nullptr, hFolder);
+    EXPECT_EQ(old, ItemText(hFolder, 1002));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hFolder, 3004)));
+    Shot("setup-3-folder-existing");
+    Press(hWizard, 1008);   // the folder exists: no question
+    WaitForWizardTitle(hWizard, "Choose additional options.");
+    ASSERT_EQ("Choose additional options.", ItemText(hWizard, 1056));
+    Press(hWizard, 1008);
+    // The download folder may be new in this prefix.
+    HWND hCreate = WaitForMessageBox(setup.pi.dwProcessId, "doesn't exist", 3000);
+    if (hCreate)
+        Press(hCreate, IDYES);
+    HWND hFailed = WaitForMessageBox(setup.pi.dwProcessId, "File copy operation failed.");
+    ASSERT_NE(nullptr, hFailed);
+    Shot("setup-5-copy-failed", hFailed);
+    Press(hFailed, IDOK);
+    HWND hReboot = WaitForMessageBox(setup.pi.dwProcessId, "Try to reboot the system");
+    ASSERT_NE(nullptr, hReboot);
+    Press(hReboot, IDOK);
+    HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    ASSERT_NE(nullptr, hAsk);
+    Press(hAsk, IDNO);
+    EXPECT_EQ("Choose additional options.", ItemText(WaitForWizardTitle(hWizard, "Choose additional options."), 1056));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hWizard, 1009)));
+    // Each attempt made its folder: the installation folder, then Bin1 and Bin2 below it.
+    EXPECT_TRUE(FileExists(old + "\\Bin1"));
+    EXPECT_TRUE(FileExists(old + "\\Bin2"));
+    EXPECT_FALSE(FileExists(old + "\\TWFiles.lst"));
+
+    Press(hWizard, IDCANCEL);
+    hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    ASSERT_NE(nullptr, hAsk);
+    Press(hAsk, IDYES);
+    EXPECT_EQ(0, setup.Wait(kLimitMs));
+    ::CloseHandle(hLocked);
+    ::DeleteFileA(locked.c_str());
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
 }
 
 }  // namespace
