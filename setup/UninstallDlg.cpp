@@ -46,7 +46,7 @@ BOOL CUninstallDlg::OnInitDialog()
     m_pTarget = new CUninstallTarget;
     m_pTarget->hWnd = m_hWnd;
     m_pTarget->csProgramPath = GetModulePath();
-    m_pTarget->csInstallFolder = RegisteredInstallFolder(m_pTarget->csProgramPath);
+    m_pTarget->csInstallFolder = RegisteredInstallFolder();
     m_hThread = ::CreateThread(nullptr, 0, UninstallThreadProc, m_pTarget, 0, nullptr);
     return TRUE;
 }

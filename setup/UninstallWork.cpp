@@ -12,7 +12,7 @@
 #include "setup/SetupWizard.h"
 #include "ui/IntegrationSettings.h"
 
-CString RegisteredInstallFolder(const char* pszRunningProgram)
+CString RegisteredInstallFolder()
 {
     HKEY hKey = nullptr;
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)

@@ -14,7 +14,7 @@ struct CUninstallTarget
 
 // The registered installation folder, when there is an uninstall entry and its folder is one an uninstall may
 // delete files from; empty otherwise.
-CString RegisteredInstallFolder(const char* pszRunningProgram);
+CString RegisteredInstallFolder();
 // Takes out everything the installation registered: the COM server (by running the program with
 // "/UnregServer"), the browser extension (by full path), the context-menu entry, the uninstall entry and
 // the whole settings root.

@@ -11,6 +11,7 @@
 #include "setup/SelfDeletingBatch.h"
 #include "setup/SetupPaths.h"
 #include "setup/SetupSwitch.h"
+#include "setup/UninstallWork.h"
 #include "support/EngineTestSupport.h"
 
 TEST(SetupSwitch, FoundAnywhereAsWrittenAndTheInstallerWins)
@@ -146,4 +147,32 @@ TEST(SelfDeletingBatch, RemovesTheProgramOnceItIsFreeThenTheEmptyFolder)
     ::CloseHandle(hHeld);
     EXPECT_TRUE(WaitUntil([&] { return !t.Exists("inst folder"); }, 60000));
     EXPECT_TRUE(WaitUntil([&] { return ::GetFileAttributesA(batch.c_str()) == INVALID_FILE_ATTRIBUTES; }, 30000));
+}
+
+TEST(UninstallFolder, OnlyTheRegisteredInstallationAndOnlyWhereItIsSafe)
+{
+    const char key[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                       "Tarnwick{7791C57B-34DA-4a7d-BCA4-AF436EA7DBD2}";
+    char windows[MAX_PATH];
+    ::GetWindowsDirectoryA(windows, sizeof windows);
+    SetupTestTree t;
+    t.Folder("inst");
+    struct Case { std::string uninstall; std::string folder; } cases[] = {
+        {"\"" + t.Path("inst\\Tarnwick.exe") + "\" /OVUninst", t.Path("inst")},
+        {t.Path("inst\\Tarnwick.exe") + " /OVUninst", t.Path("inst")},
+        {"\"C:\\Tarnwick.exe\" /OVUninst", ""},
+        {"\"" + std::string(windows) + "\\Tarnwick.exe\" /OVUninst", ""},
+        {"\"Tarnwick.exe\" /OVUninst", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        HKEY h = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr));
+        ::RegSetValueExA(h, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.uninstall.c_str()),
+                         static_cast<DWORD>(c.uninstall.size() + 1));
+        ::RegCloseKey(h);
+        EXPECT_STREQ(c.folder.c_str(), RegisteredInstallFolder()) << c.uninstall;
+    }
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
+    EXPECT_STREQ("", RegisteredInstallFolder()) << "no entry, no folder";
 }
