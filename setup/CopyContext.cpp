@@ -3,7 +3,7 @@
 #include "core/FileUtils.h"
 
 CCopyContext::CCopyContext(HWND hWndIn, const char* pszTarget)
-    : bAbort(0), hRunning(::CreateEventA(nullptr, TRUE, TRUE, nullptr)), hWnd(hWndIn),
+    : bAbort(0), bProgressPending(0), hRunning(::CreateEventA(nullptr, TRUE, TRUE, nullptr)), hWnd(hWndIn),
       csSource(GetProgramFolder()), csTarget(pszTarget), nTotal(0), nShift(0)
 {
 }

@@ -21,7 +21,12 @@ struct CCopyContext
     void Pause() { ::ResetEvent(hRunning); }
     void Resume() { ::SetEvent(hRunning); }
 
+    // The page has not yet taken the last progress message: the worker posts the next one only when a file
+    // is complete, so a fast copy cannot flood the page's queue (and push out the message that ends it).
+    void ProgressTaken() { ::InterlockedExchange(&bProgressPending, 0); }
+
     volatile LONG bAbort;
+    volatile LONG bProgressPending;
     HANDLE hRunning;              // manual-reset event, set while the worker may go on
     HWND hWnd;
     CString csSource;             // the folder copied: the running program's folder

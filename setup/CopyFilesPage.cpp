@@ -113,6 +113,8 @@ LRESULT CCopyFilesPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ::UpdateWindow(GetDlgItem(IDC_SETUP_FILE_BAR));
         return 0;
     case MsgCopyProgress:
+        if (m_pContext)
+            m_pContext->ProgressTaken();
         ::SendMessageA(GetDlgItem(IDC_SETUP_TOTAL_BAR), PBM_SETPOS, static_cast<WPARAM>(lParam), 0);
         ::SendMessageA(GetDlgItem(IDC_SETUP_FILE_BAR), PBM_SETPOS, wParam, 0);
         ::UpdateWindow(GetDlgItem(IDC_SETUP_TOTAL_BAR));

@@ -23,8 +23,10 @@ private:
     HANDLE m_h;
 };
 
-void PostProgress(CCopyContext* pContext, ULONGLONG nDone)
+void PostProgress(CCopyContext* pContext, ULONGLONG nDone, bool bFileComplete)
 {
+    if (::InterlockedExchange(&pContext->bProgressPending, 1) != 0 && !bFileComplete)
+        return;
     if (pContext->hWnd)
         ::PostMessageA(pContext->hWnd, MsgCopyProgress, static_cast<WPARAM>(nDone >> pContext->nShift),
                        static_cast<LPARAM>(pContext->nTotal >> pContext->nShift));
@@ -61,7 +63,7 @@ bool CopyOneFile(const CString& csSource, const CString& csTarget, const char* p
             return false;
         nDone += want;
         pContext->nTotal += want;
-        PostProgress(pContext, nDone);
+        PostProgress(pContext, nDone, nDone == nSize);
     }
     return true;
 }

@@ -1,5 +1,5 @@
 // Copies the running program's folder into the installation folder on a worker thread, block by block,
-// reporting every file and block to the copy page.
+// reporting every file, the end of every file and the blocks the page keeps up with to the copy page.
 #pragma once
 
 #include <windows.h>

@@ -66,6 +66,7 @@ public:
     std::vector<Msg> log;
     bool done = false;
     std::function<void(const Msg&)> onNewFile;
+    CCopyContext* pContext = nullptr;   // told when a progress message is taken, as the page does
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT id, WPARAM w, LPARAM l)
@@ -78,6 +79,8 @@ private:
                 self->done = true;
             if (id == MsgCopyNewFile && self->onNewFile)
                 self->onNewFile(m);
+            if (id == MsgCopyProgress && self->pContext)
+                self->pContext->ProgressTaken();
             return 0;
         }
         return ::DefWindowProcA(h, id, w, l);
@@ -125,6 +128,7 @@ TEST(CopyFolderTree, CopiesNestedFoldersAndReportsEveryFileAndBlock)
     Recorder rec;
     CCopyContext ctx(rec.hWnd, t.Path("dst").c_str());
     ctx.csSource = t.Path("src").c_str();
+    rec.pContext = &ctx;
     ASSERT_TRUE(CopyOnWorker(ctx, rec));
 
     for (const char* f : {"Tarnwick.exe", "empty.txt", "big.bin", "icons\\small\\a.ico"})
@@ -147,9 +151,11 @@ TEST(CopyFolderTree, CopiesNestedFoldersAndReportsEveryFileAndBlock)
         {"Tarnwick.exe", 5000}, {"a.ico", 766}, {"big.bin", kBig}, {"empty.txt", 0}};
     EXPECT_EQ(expected, announced);
 
-    // Progress: the attempt's total grows by each block; within a file the file's count restarts.
+    // Progress: the attempt's total grows; within a file the file's count restarts. Blocks the page has not
+    // caught up with are not reported, the end of each file always is.
     std::vector<Msg> progress = rec.Of(MsgCopyProgress);
-    ASSERT_EQ(5u, progress.size()) << "one block each for two small files, three for the big one";
+    ASSERT_GE(progress.size(), 3u);
+    ASSERT_LE(progress.size(), 5u);
     LPARAM last = 0;
     std::vector<WPARAM> bigBlocks;
     for (const Msg& m : progress) {
@@ -159,7 +165,10 @@ TEST(CopyFolderTree, CopiesNestedFoldersAndReportsEveryFileAndBlock)
             bigBlocks.push_back(m.w);
     }
     EXPECT_EQ(static_cast<LPARAM>(5000 + 766 + kBig), last);
-    EXPECT_EQ((std::vector<WPARAM>{kCopyBlockSize, 2 * kCopyBlockSize, kBig}), bigBlocks);
+    ASSERT_FALSE(bigBlocks.empty());
+    EXPECT_EQ(kBig, bigBlocks.back());
+    for (WPARAM b : bigBlocks)
+        EXPECT_TRUE(b == kCopyBlockSize || b == 2 * kCopyBlockSize || b == kBig) << b;
 
     std::vector<CString> listed;
     ASSERT_TRUE(ReadInstalledFileList(t.Path("dst").c_str(), listed));

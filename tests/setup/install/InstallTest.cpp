@@ -4,6 +4,7 @@
 // installation made while a file the user put in the installation folder stays.
 #include <windows.h>
 #include <shlobj.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,75 @@ TEST_F(InstallTest, AnEarlierInstallationIsOfferedAndAFailedCopyReturnsToTheOpti
     ::CloseHandle(hLocked);
     ::DeleteFileA(locked.c_str());
     ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+}
+
+TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
+{
+    // A big (sparse) file in the layout keeps the copy running long enough to be aborted.
+    const std::string big = m_dist + "\\big.bin";
+    HANDLE h = ::CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD ignored = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = 3000ll * 1024 * 1024;
+    ::SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    const std::string target = Env("TW_TEST_WORK_WIN") + "\\Aborted";
+    ::CreateDirectoryA(target.c_str(), nullptr);
+
+    ProgramProcess setup;
+    HWND hWizard = StartWizard(setup);
+    ASSERT_NE(nullptr, hWizard);
+    WaitForWizardTitle(hWizard, "Welcome to the Tarnwick setup program.");
+    Press(hWizard, 1008);
+    WaitForWizardTitle(hWizard,
+                       "Please read the following license agreement. To install this product you must accept the agreement.");
+    Press(hWizard, 1008);
+    WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
+    HWND hFolder = PageWith(hWizard, 1002);
+    ASSERT_NE(nullptr, hFolder);
+    ::SendMessageA(::GetDlgItem(hFolder, 1002), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    Press(hWizard, 1008);
+    WaitForWizardTitle(hWizard, "Choose additional options.");
+    Press(hWizard, 1008);
+    HWND hCreate = WaitForMessageBox(setup.pi.dwProcessId, "doesn't exist", 3000);
+    if (hCreate)
+        Press(hCreate, IDYES);
+    ASSERT_EQ("Copying the files", ItemText(WaitForWizardTitle(hWizard, "Copying the files"), 1056));
+    EXPECT_EQ("Abort", ItemText(hWizard, 1008));
+    // The copy of the big file is under way.
+    ASSERT_TRUE(WaitUntil([&] { WIN32_FILE_ATTRIBUTE_DATA a;
+                                return ::GetFileAttributesExA((target + "\\big.bin").c_str(), GetFileExInfoStandard, &a) &&
+                                       a.nFileSizeLow > 0; }, kLimitMs, 10));
+    Press(hWizard, 1008);
+    HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to abort the file copy process?");
+    ASSERT_NE(nullptr, hAsk);
+    // While the question is open the copy stands still.
+    auto copied = [&] { WIN32_FILE_ATTRIBUTE_DATA a = {};
+                        ::GetFileAttributesExA((target + "\\big.bin").c_str(), GetFileExInfoStandard, &a);
+                        return (static_cast<ULONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow; };
+    ULONGLONG paused = copied();
+    EXPECT_FALSE(WaitUntil([&] { return copied() != paused; }, 1500)) << "the worker goes on while asked";
+    Press(hAsk, IDYES);
+    HWND hFailed = WaitForMessageBox(setup.pi.dwProcessId, "File copy operation failed.");
+    ASSERT_NE(nullptr, hFailed);
+    Press(hFailed, IDOK);
+    HWND hReboot = WaitForMessageBox(setup.pi.dwProcessId, "Try to reboot the system");
+    ASSERT_NE(nullptr, hReboot);
+    Press(hReboot, IDOK);
+    hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    ASSERT_NE(nullptr, hAsk);
+    Press(hAsk, IDYES);
+    EXPECT_EQ(0, setup.Wait(kLimitMs));
+    EXPECT_LT(copied(), size.QuadPart) << "the abort stopped the copy";
+    // The remaining attempts each made their folder and stopped at their first block.
+    EXPECT_TRUE(FileExists(target + "\\Bin1"));
+    EXPECT_TRUE(FileExists(target + "\\Bin2"));
+    EXPECT_FALSE(FileExists(target + "\\TWFiles.lst"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    ::DeleteFileA(big.c_str());
 }
 
 }  // namespace
