@@ -1,5 +1,8 @@
 #include "uikit/ButtonElement.h"
 #include "uikit/CheckElement.h"
+#include "uikit/ComboElement.h"
+#include "uikit/DateElement.h"
+#include "uikit/EditElement.h"
 #include "uikit/HeaderElement.h"
 #include "uikit/HybridItem.h"
 #include "uikit/PictureElement.h"
@@ -24,6 +27,12 @@ IHybridElement* CreateBuiltinElement(char letter)
         return new CSeparatorElement;
     case 'p':
         return new CProgressElement;
+    case 'E':
+        return new CEditElement;
+    case 'c':
+        return new CComboElement;
+    case 'd':
+        return new CDateElement;
     default:
         return nullptr;
     }

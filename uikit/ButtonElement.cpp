@@ -6,8 +6,7 @@
 
 CButtonElement::~CButtonElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 void STDMETHODCALLTYPE CButtonElement::Paint(CDC* pDC, int left, int top, int right, int bottom)
@@ -56,35 +55,6 @@ const char* STDMETHODCALLTYPE CButtonElement::GetToolTipText()
     return (m_bitmap >= 0 && !m_text.IsEmpty()) ? m_text.GetString() : nullptr;
 }
 
-bool STDMETHODCALLTYPE CButtonElement::OnLButtonDown(POINT pt)
-{
-    CaptureMouse();
-    m_pressed = true;
-    Invalidate();
-    return true;
-}
-
-void STDMETHODCALLTYPE CButtonElement::OnMouseMove(POINT pt)
-{
-    if (!HasMouseCapture())
-        return;
-    RECT rc = OwnerRect();
-    bool inside = ::PtInRect(&rc, pt) != FALSE;
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        Invalidate();
-    }
-}
-
-void STDMETHODCALLTYPE CButtonElement::OnLButtonUp(POINT pt)
-{
-    if (!HasMouseCapture())
-        return;
-    ReleaseMouse();
-    if (m_pressed)
-        Click();
-}
-
 void CButtonElement::SetHot(bool hot)
 {
     if (HasMouseCapture() || hot == m_hot)
@@ -108,16 +78,14 @@ bool STDMETHODCALLTYPE CButtonElement::OnKeyDown(UINT key, UINT flags)
 
 void STDMETHODCALLTYPE CButtonElement::OnKeyUp(UINT key, UINT flags)
 {
-    if (key == VK_SPACE && m_pressed)
-        Click();
+    if (key == VK_SPACE && m_pressed) {
+        m_pressed = false;
+        Invalidate();
+        OnClick();
+    }
 }
 
-void CButtonElement::Click()
-{
-    m_pressed = false;
-    Invalidate();
-    NotifyOwner(NotifyButtonClicked);
-}
+void CButtonElement::OnClick() { NotifyOwner(NotifyButtonClicked); }
 
 void STDMETHODCALLTYPE CButtonElement::SetText(const char* text)
 {
@@ -140,9 +108,5 @@ void STDMETHODCALLTYPE CButtonElement::SetBitmap(UINT resourceId, COLORREF trans
 
 void STDMETHODCALLTYPE CButtonElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "classlib/String.h"
-#include "uikit/HybridElementBase.h"
+#include "uikit/PressableElement.h"
 #include "uikit/HybridElements.h"
 
-class CButtonElement : public CHybridElementBase<IButtonElement>
+class CButtonElement : public CPressableElement<IButtonElement>
 {
 public:
     ~CButtonElement() override;
@@ -17,9 +17,6 @@ public:
     void STDMETHODCALLTYPE Paint(CDC* pDC, int left, int top, int right, int bottom) override;
     int STDMETHODCALLTYPE GetHeight(int width) override;
     const char* STDMETHODCALLTYPE GetToolTipText() override;
-    bool STDMETHODCALLTYPE OnLButtonDown(POINT pt) override;
-    void STDMETHODCALLTYPE OnMouseMove(POINT pt) override;
-    void STDMETHODCALLTYPE OnLButtonUp(POINT pt) override;
     void STDMETHODCALLTYPE OnMouseEnter() override;
     void STDMETHODCALLTYPE OnMouseLeave() override;
     bool STDMETHODCALLTYPE OnKeyDown(UINT key, UINT flags) override;
@@ -33,13 +30,12 @@ protected:
     bool IsTypedIid(REFIID riid) override { return IsEqualIID(riid, IID_IButtonElement) != 0; }
 
 private:
-    void Click();
+    void OnClick() override;
     void SetHot(bool hot);
 
     CString m_text;
     int m_bitmap = -1;
     COLORREF m_transparent = 0;
-    bool m_pressed = false;
     bool m_hot = false;
     ITextStyle* m_pStyle = nullptr;
 };

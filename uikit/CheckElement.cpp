@@ -7,8 +7,7 @@
 
 CCheckElement::~CCheckElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 void STDMETHODCALLTYPE CCheckElement::Paint(CDC* pDC, int left, int top, int right, int bottom)
@@ -43,39 +42,6 @@ int STDMETHODCALLTYPE CCheckElement::GetHeight(int width)
     return HybridElement::LineHeight(GetCtrl(), HybridElement::FontOf(m_pStyle));
 }
 
-bool STDMETHODCALLTYPE CCheckElement::OnLButtonDown(POINT pt)
-{
-    CaptureMouse();
-    m_pressed = true;
-    Invalidate();
-    return true;
-}
-
-void STDMETHODCALLTYPE CCheckElement::OnMouseMove(POINT pt)
-{
-    if (!HasMouseCapture())
-        return;
-    RECT rc = OwnerRect();
-    bool inside = ::PtInRect(&rc, pt) != FALSE;
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        Invalidate();
-    }
-}
-
-void STDMETHODCALLTYPE CCheckElement::OnLButtonUp(POINT pt)
-{
-    if (!HasMouseCapture())
-        return;
-    ReleaseMouse();
-    bool toggle = m_pressed;
-    m_pressed = false;
-    if (toggle)
-        SetCheck(!m_checked);
-    else
-        Invalidate();
-}
-
 bool STDMETHODCALLTYPE CCheckElement::OnKeyDown(UINT key, UINT flags)
 {
     if (key != VK_SPACE)
@@ -103,9 +69,5 @@ void STDMETHODCALLTYPE CCheckElement::SetCheck(bool check)
 
 void STDMETHODCALLTYPE CCheckElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "classlib/String.h"
-#include "uikit/HybridElementBase.h"
+#include "uikit/PressableElement.h"
 #include "uikit/HybridElements.h"
 
-class CCheckElement : public CHybridElementBase<ICheckElement>
+class CCheckElement : public CPressableElement<ICheckElement>
 {
 public:
     ~CCheckElement() override;
@@ -16,9 +16,6 @@ public:
     bool STDMETHODCALLTYPE CanFocus() override { return true; }
     void STDMETHODCALLTYPE Paint(CDC* pDC, int left, int top, int right, int bottom) override;
     int STDMETHODCALLTYPE GetHeight(int width) override;
-    bool STDMETHODCALLTYPE OnLButtonDown(POINT pt) override;
-    void STDMETHODCALLTYPE OnMouseMove(POINT pt) override;
-    void STDMETHODCALLTYPE OnLButtonUp(POINT pt) override;
     bool STDMETHODCALLTYPE OnKeyDown(UINT key, UINT flags) override;
 
     void STDMETHODCALLTYPE SetText(const char* text) override;
@@ -29,10 +26,12 @@ public:
 protected:
     bool IsTypedIid(REFIID riid) override { return IsEqualIID(riid, IID_ICheckElement) != 0; }
 
+protected:
+    void OnClick() override { SetCheck(!m_checked); }
+
 private:
     CString m_text;
     bool m_checked = false;
-    bool m_pressed = false;
     bool m_notifying = false;
     ITextStyle* m_pStyle = nullptr;
 };

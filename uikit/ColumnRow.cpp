@@ -178,11 +178,7 @@ void STDMETHODCALLTYPE CColumnRow::RemoveChild(IHybridItem* pItem)
 
 bool STDMETHODCALLTYPE CColumnRow::HitTest(POINT pt, IHybridItem** ppItem)
 {
-    if (!ppItem || !m_pOwner)
-        return false;
-    RECT owner;
-    m_pOwner->GetRect(&owner);
-    if (!::PtInRect(&owner, pt))
+    if (!ppItem || !InsideOwner(pt))
         return false;
     for (IHybridItem* pCell : m_cells)
         if (pCell && pCell->HitTest(pt, ppItem))

@@ -24,22 +24,14 @@ struct CColumnDrag
         if (pSet)
             pSet->Release();
     }
-    void SetSet(CColumnSet* p)
-    {
-        if (p)
-            p->AddRef();
-        if (pSet)
-            pSet->Release();
-        pSet = p;
-    }
+    void SetSet(CColumnSet* p) { SetCounted(pSet, p); }
 };
 CColumnDrag g_drag;
 }
 
 CHeaderElement::~CHeaderElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 void STDMETHODCALLTYPE CHeaderElement::Paint(CDC* pDC, int left, int top, int right, int bottom)
@@ -191,11 +183,7 @@ void STDMETHODCALLTYPE CHeaderElement::OnLButtonUp(POINT pt)
 
 void STDMETHODCALLTYPE CHeaderElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
 }
 
 void STDMETHODCALLTYPE CHeaderElement::SetText(const char* text)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "classlib/Gdi.h"
+#include "classlib/OffscreenDC.h"
 #include "uikit/HybridElements.h"
 #include "uikit/HybridItem.h"
 #include "uikit/IItemArrangement.h"
@@ -16,15 +17,6 @@ namespace
 {
 const UINT ScrollBarId = 1;
 const DWORD ControlStyle = 0x56010000;   // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP
-
-template <class T>
-void ReleaseSlot(T*& slot)
-{
-    if (T* p = slot) {
-        slot = nullptr;
-        p->Release();
-    }
-}
 
 // Registers the control's class once per process with the class library's window procedure.
 bool RegisterHybridClass()
@@ -65,16 +57,16 @@ CHybridCtrl::~CHybridCtrl()
     if (m_hWnd)
         DestroyWindow();
     for (ITextStyle*& pStyle : m_pStyles)
-        ReleaseSlot(pStyle);
+        ReleaseCounted(pStyle);
     m_repaintQueue.RemoveAll();
     for (IHybridTimerSink*& pSink : m_timers)
-        ReleaseSlot(pSink);
-    ReleaseSlot(m_pCaptureItem);
-    ReleaseSlot(m_pHoverItem);
-    ReleaseSlot(m_pCurrentItem);
-    ReleaseSlot(m_pFocusItem);
-    ReleaseSlot(m_pRootArrangement);
-    ReleaseSlot(m_pRoot);
+        ReleaseCounted(pSink);
+    ReleaseCounted(m_pCaptureItem);
+    ReleaseCounted(m_pHoverItem);
+    ReleaseCounted(m_pCurrentItem);
+    ReleaseCounted(m_pFocusItem);
+    ReleaseCounted(m_pRootArrangement);
+    ReleaseCounted(m_pRoot);
 }
 
 BOOL CHybridCtrl::Create(CWnd* pParent, UINT nID, DWORD dwExStyle)
@@ -415,30 +407,20 @@ void CHybridCtrl::OnPaint()
     int w = client.right, h = client.bottom;
     if (w <= 0 || h <= 0)
         return;
-    // The whole picture is made off screen and copied in one operation: no flicker, and far fewer
-    // drawing calls reach the display.
-    HDC mem = ::CreateCompatibleDC(dc);
-    HBITMAP bmp = ::CreateCompatibleBitmap(dc, w, h);
-    if (!mem || !bmp) {
-        if (bmp)
-            ::DeleteObject(bmp);
-        if (mem)
-            ::DeleteDC(mem);
+    // The whole picture is made off screen and copied in one operation: no flicker.
+    COffscreenDC picture(dc, w, h);
+    if (!picture.Valid()) {
         PaintAll(dc);
         return;
     }
-    HGDIOBJ old = ::SelectObject(mem, bmp);
     bool bandDrawn = m_rubberBandDrawn;
     m_rubberBandDrawn = false;   // the off-screen picture has no band yet
-    PaintAll(mem);
+    PaintAll(picture);
     if (!m_rubberBandDrawn && (bandDrawn || m_rubberBandActive))
-        ToggleRubberBand(mem);
+        ToggleRubberBand(picture);
     RECT view;
     GetViewRect(&view);
-    ::BitBlt(dc, 0, 0, view.right, h, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
+    picture.CopyTo(dc, 0, 0, view.right, h);
 }
 
 void CHybridCtrl::QueueRepaint(IHybridItem* pItem)
@@ -484,11 +466,11 @@ void CHybridCtrl::DrainRepaintQueue()
 
 void CHybridCtrl::Reset(bool recreateRoot)
 {
-    ReleaseSlot(m_pFocusItem);
-    ReleaseSlot(m_pCurrentItem);
-    ReleaseSlot(m_pHoverItem);
+    ReleaseCounted(m_pFocusItem);
+    ReleaseCounted(m_pCurrentItem);
+    ReleaseCounted(m_pHoverItem);
     if (m_pCaptureItem) {
-        ReleaseSlot(m_pCaptureItem);
+        ReleaseCounted(m_pCaptureItem);
         if (m_hWnd && ::GetCapture() == m_hWnd)
             ::ReleaseCapture();
     }
@@ -497,8 +479,8 @@ void CHybridCtrl::Reset(bool recreateRoot)
         pRoot->AddRef();
         RemoveItem(pRoot);
         pRoot->Release();
-        ReleaseSlot(m_pRootArrangement);
-        ReleaseSlot(m_pRoot);
+        ReleaseCounted(m_pRootArrangement);
+        ReleaseCounted(m_pRoot);
         if (recreateRoot) {
             m_pRoot = new CHybridItem(this, nullptr);
             m_pRoot->AddRef();
@@ -519,9 +501,9 @@ void CHybridCtrl::ForgetItem(IHybridItem* pItem)
     if (m_pCurrentItem && IsSameObject(m_pCurrentItem, pItem))
         SetCurrentItem(nullptr, false);
     if (m_pHoverItem && IsSameObject(m_pHoverItem, pItem))
-        ReleaseSlot(m_pHoverItem);
+        ReleaseCounted(m_pHoverItem);
     if (m_pCaptureItem && IsSameObject(m_pCaptureItem, pItem)) {
-        ReleaseSlot(m_pCaptureItem);
+        ReleaseCounted(m_pCaptureItem);
         if (m_hWnd && ::GetCapture() == m_hWnd)
             ::ReleaseCapture();
     }
@@ -617,7 +599,7 @@ void CHybridCtrl::KillElementTimer(UINT timerId)
     if (timerId >= m_timers.size() || !m_timers[timerId])
         return;
     KillTimer(timerId);
-    ReleaseSlot(m_timers[timerId]);
+    ReleaseCounted(m_timers[timerId]);
 }
 
 void CHybridCtrl::OnTimer(UINT_PTR nIDEvent)
@@ -644,7 +626,7 @@ void CHybridCtrl::SetCaptureItem(IHybridItem* pItem)
 {
     if (pItem)
         pItem->AddRef();
-    ReleaseSlot(m_pCaptureItem);
+    ReleaseCounted(m_pCaptureItem);
     m_pCaptureItem = pItem;
     if (m_hWnd)
         ::SetCapture(m_hWnd);
@@ -654,7 +636,7 @@ void CHybridCtrl::ReleaseCaptureItem(IHybridItem* pItem)
 {
     if (!m_pCaptureItem || !IsSameObject(m_pCaptureItem, pItem))
         return;
-    ReleaseSlot(m_pCaptureItem);
+    ReleaseCounted(m_pCaptureItem);
     if (m_hWnd && ::GetCapture() == m_hWnd)
         ::ReleaseCapture();
 }

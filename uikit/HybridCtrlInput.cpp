@@ -10,15 +10,6 @@
 
 namespace
 {
-template <class T>
-void ReleaseSlot(T*& slot)
-{
-    if (T* p = slot) {
-        slot = nullptr;
-        p->Release();
-    }
-}
-
 bool KeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
 // The element of an item when it is enabled (AddRef'd), else null.
@@ -376,7 +367,7 @@ void CHybridCtrl::SetHoverItem(IHybridItem* pItem)
     }
     if (pItem)
         pItem->AddRef();
-    ReleaseSlot(m_pHoverItem);
+    ReleaseCounted(m_pHoverItem);
     m_pHoverItem = pItem;
 }
 

@@ -64,15 +64,7 @@ public:
 
     char STDMETHODCALLTYPE GetType() override { return 'U'; }
     bool STDMETHODCALLTYPE CanFocus() override { return false; }
-    void STDMETHODCALLTYPE SetItem(IHybridItem* pItem) override
-    {
-        if (pItem)
-            pItem->AddRef();
-        IHybridItem* pOld = m_pItem;
-        m_pItem = pItem;
-        if (pOld)
-            pOld->Release();
-    }
+    void STDMETHODCALLTYPE SetItem(IHybridItem* pItem) override { SetCounted(m_pItem, pItem); }
     void STDMETHODCALLTYPE GetItem(IHybridItem** ppItem) override
     {
         if (ppItem && m_pItem) {

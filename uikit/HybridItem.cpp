@@ -4,6 +4,7 @@
 
 #include "classlib/Gdi.h"
 #include "classlib/InterfaceArray.h"
+#include "classlib/OffscreenDC.h"
 #include "uikit/ColumnRow.h"
 #include "uikit/FlowLayout.h"
 #include "uikit/HybridCtrl.h"
@@ -27,19 +28,6 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
     return same;
 }
 
-namespace
-{
-template <class T>
-void Replace(T*& slot, T* p)
-{
-    if (p)
-        p->AddRef();
-    T* old = slot;
-    slot = p;
-    if (old)
-        old->Release();
-}
-}
 
 CHybridItem::CHybridItem(CHybridCtrl* pCtrl, IItemArrangement* pParent)
     : m_pCtrl(pCtrl), m_pParent(pParent), m_pNext(nullptr), m_pPrev(nullptr), m_pElement(nullptr),
@@ -58,12 +46,12 @@ CHybridItem::CHybridItem(CHybridCtrl* pCtrl, IItemArrangement* pParent)
 
 CHybridItem::~CHybridItem()
 {
-    Replace<IItemListener>(m_pListener, nullptr);
-    Replace<IItemArrangement>(m_pArrangement, nullptr);
-    Replace<IHybridElement>(m_pElement, nullptr);
-    Replace<IHybridItem>(m_pNext, nullptr);
-    Replace<IHybridItem>(m_pPrev, nullptr);
-    Replace<IItemArrangement>(m_pParent, nullptr);
+    SetCounted<IItemListener>(m_pListener, nullptr);
+    SetCounted<IItemArrangement>(m_pArrangement, nullptr);
+    SetCounted<IHybridElement>(m_pElement, nullptr);
+    SetCounted<IHybridItem>(m_pNext, nullptr);
+    SetCounted<IHybridItem>(m_pPrev, nullptr);
+    SetCounted<IItemArrangement>(m_pParent, nullptr);
 }
 
 HRESULT STDMETHODCALLTYPE CHybridItem::QueryInterface(REFIID riid, void** ppv)
@@ -91,12 +79,12 @@ ULONG STDMETHODCALLTYPE CHybridItem::Release()
 void STDMETHODCALLTYPE CHybridItem::SetElement(IHybridElement* pElement)
 {
     if (pElement)
-        Replace(m_pElement, pElement);
+        SetCounted(m_pElement, pElement);
 }
 
 bool STDMETHODCALLTYPE CHybridItem::SetType(char letter)
 {
-    Replace<IHybridElement>(m_pElement, nullptr);
+    SetCounted<IHybridElement>(m_pElement, nullptr);
     IHybridElement* pElement = CreateBuiltinElement(letter);
     if (!pElement)
         return false;
@@ -119,7 +107,7 @@ char STDMETHODCALLTYPE CHybridItem::GetType() { return m_pElement ? m_pElement->
 
 void CHybridItem::SetArrangementObject(IItemArrangement* pArrangement)
 {
-    Replace(m_pArrangement, pArrangement);
+    SetCounted(m_pArrangement, pArrangement);
 }
 
 void STDMETHODCALLTYPE CHybridItem::SetColumns(CColumnSet** ppSet)
@@ -380,8 +368,8 @@ bool STDMETHODCALLTYPE CHybridItem::GetParentItem(IHybridItem** ppItem)
     return m_pParent->GetOwnerItem(ppItem) && *ppItem;
 }
 
-void STDMETHODCALLTYPE CHybridItem::SetNext(IHybridItem* pItem) { Replace(m_pNext, pItem); }
-void STDMETHODCALLTYPE CHybridItem::SetPrev(IHybridItem* pItem) { Replace(m_pPrev, pItem); }
+void STDMETHODCALLTYPE CHybridItem::SetNext(IHybridItem* pItem) { SetCounted(m_pNext, pItem); }
+void STDMETHODCALLTYPE CHybridItem::SetPrev(IHybridItem* pItem) { SetCounted(m_pPrev, pItem); }
 
 bool STDMETHODCALLTYPE CHybridItem::GetPrev(IHybridItem** ppItem)
 {
@@ -553,69 +541,58 @@ bool STDMETHODCALLTYPE CHybridItem::IsExpanded() { return (m_state & StateExpand
 
 bool STDMETHODCALLTYPE CHybridItem::IsVisible() { return IsExpanded() && !(m_state & StateHidden); }
 
+bool CHybridItem::SlideGeometry(CSlide* pSlide)
+{
+    if (!m_pCtrl->IsWindowVisible())
+        return false;
+    pSlide->height = m_rect.bottom - m_rect.top;
+    pSlide->step = pSlide->height / 10;
+    RECT view;
+    m_pCtrl->GetViewRect(&view);
+    pSlide->width = view.right - view.left;
+    pSlide->viewHeight = view.bottom - view.top;
+    RECT rc;
+    GetRect(&rc);
+    pSlide->top = rc.top;
+    pSlide->bottom = rc.bottom;
+    return pSlide->step > 0 && pSlide->width > 0 && pSlide->viewHeight > 0 && pSlide->top < pSlide->viewHeight;
+}
+
 void CHybridItem::SlideOpen()
 {
     m_pCtrl->RecalcLayout();
-    if (!m_pCtrl->IsWindowVisible())
-        return;
-    int h = m_rect.bottom - m_rect.top;
-    int step = h / 10;
-    if (step <= 0)
-        return;
-    RECT view;
-    m_pCtrl->GetViewRect(&view);
-    int w = view.right - view.left, vh = view.bottom - view.top;
-    RECT rc;
-    GetRect(&rc);
-    int t = rc.top;
-    if (w <= 0 || vh <= 0 || t >= vh)
+    CSlide g;
+    if (!SlideGeometry(&g))
         return;
     CClientDC screen(m_pCtrl->m_hWnd);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, vh);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    m_pCtrl->PaintAll(mem);
-    for (int offset = h; offset >= 0; offset -= step) {
-        ::BitBlt(screen, 0, t, w, vh - t, mem, 0, t + offset, SRCCOPY);
+    COffscreenDC picture(screen, g.width, g.viewHeight);
+    if (!picture.Valid())
+        return;
+    m_pCtrl->PaintAll(picture);
+    for (int offset = g.height; offset >= 0; offset -= g.step) {
+        picture.CopyTo(screen, 0, g.top, g.width, g.viewHeight - g.top, 0, g.top + offset);
         ::GdiFlush();
         ::Sleep(10);
     }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
     m_pCtrl->InvalidateAll(FALSE);
 }
 
 void CHybridItem::SlideShut()
 {
-    if (!m_pCtrl->IsWindowVisible())
+    CSlide g;
+    if (!SlideGeometry(&g))
         return;
-    int h = m_rect.bottom - m_rect.top;
-    int step = h / 10;
-    if (step <= 0)
-        return;
-    RECT view;
-    m_pCtrl->GetViewRect(&view);
-    int w = view.right - view.left, vh = view.bottom - view.top;
-    RECT rc;
-    GetRect(&rc);
-    int t = rc.top;
-    if (w <= 0 || vh <= 0 || t >= vh)
-        return;
-    int bh = std::max(static_cast<int>(rc.bottom), 0) + vh;
+    int pictureHeight = std::max(g.bottom, 0) + g.viewHeight;
     CClientDC screen(m_pCtrl->m_hWnd);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, bh);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    CDC dc(mem);
-    dc.FillSolidRect({0, 0, w, bh}, m_pCtrl->GetBackgroundColor());
-    m_pCtrl->PaintAll(mem);
-    for (int s = step; s <= h; s += step) {
-        ::BitBlt(screen, 0, t, w, vh - t, mem, 0, t + s, SRCCOPY);
+    COffscreenDC picture(screen, g.width, pictureHeight);
+    if (!picture.Valid())
+        return;
+    CDC dc(picture);
+    dc.FillSolidRect({0, 0, g.width, pictureHeight}, m_pCtrl->GetBackgroundColor());
+    m_pCtrl->PaintAll(picture);
+    for (int s = g.step; s <= g.height; s += g.step) {
+        picture.CopyTo(screen, 0, g.top, g.width, g.viewHeight - g.top, 0, g.top + s);
         ::GdiFlush();
         ::Sleep(10);
     }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
 }

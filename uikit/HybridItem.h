@@ -65,6 +65,12 @@ protected:
 private:
     void SetArrangementObject(IItemArrangement* pArrangement);
     void ExpandChildren(bool expand);
+    // The figures of a slide animation: false when there is nothing to animate.
+    struct CSlide
+    {
+        int height, step, width, viewHeight, top, bottom;
+    };
+    bool SlideGeometry(CSlide* pSlide);
     void SlideOpen();
     void SlideShut();
 

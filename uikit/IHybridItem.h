@@ -72,5 +72,23 @@ struct IHybridItem : public IUnknown
     virtual bool STDMETHODCALLTYPE IsVisible() = 0;
 };
 
+// Puts p into a counted slot: p is AddRef'd, the slot's old object Released (either may be null).
+template <class T>
+void SetCounted(T*& slot, T* p)
+{
+    if (p)
+        p->AddRef();
+    T* old = slot;
+    slot = p;
+    if (old)
+        old->Release();
+}
+
+template <class T>
+void ReleaseCounted(T*& slot)
+{
+    SetCounted<T>(slot, nullptr);
+}
+
 // Identity of two COM objects: both are asked for IUnknown and the answers compared. Two nulls are the same.
 bool IsSameObject(IUnknown* a, IUnknown* b);

@@ -94,6 +94,15 @@ void STDMETHODCALLTYPE CItemArrangement::Paint(CDC* pDC, bool ownerHasNoElement)
         FillClipped(pDC, {inner.right - m_right, inner.top, inner.right, inner.bottom}, color);
 }
 
+bool CItemArrangement::InsideOwner(POINT pt)
+{
+    if (!m_pOwner)
+        return false;
+    RECT owner;
+    m_pOwner->GetRect(&owner);
+    return ::PtInRect(&owner, pt) != FALSE;
+}
+
 IHybridItem* CItemArrangement::MakeItem()
 {
     IHybridItem* pItem = new CHybridItem(m_pCtrl, this);

@@ -38,6 +38,8 @@ protected:
     COLORREF GetOwnerColor();
     // Fills the part of rc that meets the DC's clip box.
     static void FillClipped(CDC* pDC, RECT rc, COLORREF color);
+    // The point lies inside the owner's rectangle (client coordinates).
+    bool InsideOwner(POINT pt);
     // A new item with this arrangement as parent, AddRef'd.
     IHybridItem* MakeItem();
 

@@ -163,11 +163,7 @@ void STDMETHODCALLTYPE CItemList::RemoveChild(IHybridItem* pItem)
 
 bool STDMETHODCALLTYPE CItemList::HitTest(POINT pt, IHybridItem** ppItem)
 {
-    if (!ppItem || !m_pOwner)
-        return false;
-    RECT owner;
-    m_pOwner->GetRect(&owner);
-    if (!::PtInRect(&owner, pt))
+    if (!ppItem || !InsideOwner(pt))
         return false;
     bool found = false;
     if (m_indexValid && GetKind() == ArrangeList) {

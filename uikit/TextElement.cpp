@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classlib/Gdi.h"
+#include "classlib/OffscreenDC.h"
 #include "uikit/DrawingUtils.h"
 #include "uikit/ITextStyle.h"
 
@@ -20,19 +21,14 @@ CTextElement::CTextElement()
 
 CTextElement::~CTextElement()
 {
-    if (m_pStyle)
-        m_pStyle->Release();
+    SetCounted<ITextStyle>(m_pStyle, nullptr);
 }
 
 bool STDMETHODCALLTYPE CTextElement::CanFocus() { return IsLink(); }
 
 void STDMETHODCALLTYPE CTextElement::SetStyle(ITextStyle* pStyle)
 {
-    if (pStyle)
-        pStyle->AddRef();
-    if (m_pStyle)
-        m_pStyle->Release();
-    m_pStyle = pStyle;
+    SetCounted(m_pStyle, pStyle);
     m_measuredWidth = -1;
 }
 
@@ -132,19 +128,16 @@ void STDMETHODCALLTYPE CTextElement::Paint(CDC* pDC, int left, int top, int righ
         }
     } else if (m_dragOffset != 0 && r.right > r.left && r.bottom > r.top) {
         int w = r.right - r.left, h = r.bottom - r.top;
-        HDC mem = ::CreateCompatibleDC(hDC);
-        HBITMAP bmp = ::CreateCompatibleBitmap(hDC, w, h);
-        HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
-        CDC memDC(mem);
-        memDC.FillSolidRect({0, 0, w, h}, back);
-        CSelectObject memFont(mem, HybridElement::FontOf(m_pStyle));
-        RECT shifted = {m_dragOffset, 0, 0x7FFF, h};
-        HybridElement::DrawTextLine(mem, m_text, shifted, (flags & ~(DT_RIGHT | DT_CENTER)) | DT_LEFT, text,
-                                    engraved);
-        ::BitBlt(hDC, r.left, r.top, w, h, mem, 0, 0, SRCCOPY);
-        ::SelectObject(mem, oldBmp);
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
+        COffscreenDC mem(hDC, w, h);
+        if (mem.Valid()) {
+            CDC memDC(mem);
+            memDC.FillSolidRect({0, 0, w, h}, back);
+            CSelectObject memFont(mem, HybridElement::FontOf(m_pStyle));
+            RECT shifted = {m_dragOffset, 0, 0x7FFF, h};
+            HybridElement::DrawTextLine(mem, m_text, shifted, (flags & ~(DT_RIGHT | DT_CENTER)) | DT_LEFT, text,
+                                        engraved);
+            mem.CopyTo(hDC, r.left, r.top, w, h);
+        }
     } else {
         UINT ellipsis = (r.right - r.left < m_textWidth) ? DT_END_ELLIPSIS : 0;
         HybridElement::DrawTextLine(hDC, m_text, r, flags | ellipsis, text, engraved);

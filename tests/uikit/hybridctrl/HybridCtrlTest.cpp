@@ -217,3 +217,68 @@ TEST(HybridCtrl, TheStripBelowTheContentTakesTheBackgroundColour)
     EXPECT_EQ(0x0000FFu, shot.Pixel(50, 10));
     EXPECT_EQ(0x00FFFFu, shot.Pixel(50, 60));
 }
+
+namespace
+{
+// Taller than the view while the view is wide, shorter once the scroll bar narrows it.
+class CWidthDependent : public CFixedElement
+{
+public:
+    CWidthDependent() : CFixedElement(0) {}
+    int STDMETHODCALLTYPE GetHeight(int width) override
+    {
+        widths.push_back(width);
+        return width >= 200 ? 101 : 99;
+    }
+    std::vector<int> widths;
+};
+}
+
+TEST(HybridCtrl, TheScrollBarNarrowsTheItemsOnlyOnceASecond)
+{
+    CSpyParent spy(200, 100);
+    CHybridCtrl& ctrl = spy.Ctrl();
+    CWidthDependent* e = new CWidthDependent;
+    e->AddRef();
+    PrintMarkup(&ctrl, "U(%o)", e);
+    PumpPending();
+    // Wide: 101 pixels, the bar appears and the items are laid out narrower; narrow they fit, the bar
+    // goes again, but no second relayout follows within the second.
+    ASSERT_TRUE(PumpUntil([&] {
+        MSG msg;
+        return !e->widths.empty() && e->widths.back() < 200 &&
+               !::PeekMessageA(&msg, ctrl.m_hWnd, MsgHybridRelayout, MsgHybridRelayout, PM_NOREMOVE);
+    }));
+    PumpPending();
+    EXPECT_EQ(99, ctrl.GetContentHeight());
+    EXPECT_FALSE(ctrl.IsScrollBarShown());
+    EXPECT_LT(e->widths.back(), 200);
+    e->Release();
+}
+
+TEST(HybridCtrl, ADialogIsSizedToTheControlsContentAndItsButtons)
+{
+    CSpyParent dialog(300, 400);
+    HWND ok = ::CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 75, 23, dialog.m_hWnd,
+                                reinterpret_cast<HMENU>(IDOK), nullptr, nullptr);
+    HWND cancel = ::CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, dialog.m_hWnd,
+                                    reinterpret_cast<HMENU>(IDCANCEL), nullptr, nullptr);
+    PrintMarkup(&dialog.Ctrl(), "U(%o)U(%o)", new CFixedElement(70), new CFixedElement(50));
+    FitDialogToHybridCtrl(&dialog, &dialog.Ctrl());
+    RECT ctrl, client, rcOk, rcCancel;
+    dialog.Ctrl().GetWindowRect(&ctrl);
+    dialog.GetClientRect(&client);
+    ::GetWindowRect(ok, &rcOk);
+    ::GetWindowRect(cancel, &rcCancel);
+    dialog.ScreenToClient(&rcOk);
+    dialog.ScreenToClient(&rcCancel);
+    EXPECT_EQ(120, ctrl.bottom - ctrl.top);
+    EXPECT_EQ(300, ctrl.right - ctrl.left);
+    EXPECT_EQ(126, rcOk.top);
+    EXPECT_EQ(126, rcCancel.top);
+    EXPECT_EQ(75, rcCancel.right - rcCancel.left);     // both take the OK button's size
+    EXPECT_EQ(300 - 75 - 6, rcCancel.left);
+    EXPECT_EQ(300 - 150 - 12, rcOk.left);
+    EXPECT_EQ(126 + 23 + 6, client.bottom);
+    EXPECT_EQ(300, client.right);
+}

@@ -305,10 +305,12 @@ TEST(HybridElements, ExpandableSectionsToggleOnlyTheirOwnBody)
 
 TEST(HybridElements, APageWithEveryElementKind)
 {
-    CSpyParent spy(420, 330, 20, 20);
+    CSpyParent spy(420, 360, 20, 20);
     CHybridCtrl& ctrl = spy.Ctrl();
     CColumnSet* set = nullptr;
     CColumnSet* buttons = nullptr;
+    IComboElement* combo = nullptr;
+    IDateElement* date = nullptr;
     IProgressElement* progress = nullptr;
     ICheckElement* check = nullptr;
     IHybridItem* selected = nullptr;
@@ -324,7 +326,8 @@ TEST(HybridElements, APageWithEveryElementKind)
                 "T(%t%S)"
                 "T(%t%S%s)"
                 "s(%S)"
-                "H(%w%w%w%r)C(%h){B(%t)B(%t%S)T(%t%S)}",
+                "H(%w%w%w%r)C(%h){B(%t)B(%t%S)T(%t%S)}"
+                "C(%h){E(%t)c(%r)d(%r)}",
                 "Every element kind", 3, StyleSecondVariant,
                 150, 120, 130, &set, &set, "File name", StyleAlternate, "Size", StyleAlternate, "Progress",
                 StyleAlternate | StyleSecondVariant,
@@ -339,7 +342,10 @@ TEST(HybridElements, APageWithEveryElementKind)
                 StyleMultiLine, 1,
                 StyleSecondVariant,
                 90, 90, 200, &buttons, &buttons, "OK", "Flat look", StyleAlternate, "Buttons in a column row",
-                StyleTextCenter);
+                StyleTextCenter, &buttons, "An edit", &combo, &date);
+    combo->AddString("A combo");
+    combo->SetCurSel(0);
+    date->SetTime(1118707200);
     progress->SetTotal(200);
     progress->SetPos(50);
     check->SetCheck(true);
@@ -358,4 +364,6 @@ TEST(HybridElements, APageWithEveryElementKind)
     selected->Release();
     set->Release();
     buttons->Release();
+    combo->Release();
+    date->Release();
 }
