@@ -510,7 +510,24 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
     HWND hFolder = PageWith(hWizard, 1002);
     ASSERT_NE(nullptr, hFolder);
-    ::SendMessageA(::GetDlgItem(hFolder, 1002), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    // A click on a drive row (the list tells the page with MsgSelChanged and the row's letter) changes the
+    // folder's drive letter only when it has one; the space texts follow the folder.
+    const UINT kMsgSelChanged = 0x8039;
+    HWND hEdit = ::GetDlgItem(hFolder, 1002);
+    ::SendMessageA(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    EXPECT_TRUE(WaitUntil([&] { return ItemText(hFolder, 1061).empty(); }, kLimitMs));
+    ::PostMessageA(hFolder, kMsgSelChanged, 'C', 0);
+    EXPECT_FALSE(WaitUntil([&] { return !ItemText(hFolder, 1002).empty(); }, 1000));
+    ::SendMessageA(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\\\\server\\share\\Tarnwick"));
+    ::PostMessageA(hFolder, kMsgSelChanged, 'C', 0);
+    EXPECT_FALSE(WaitUntil([&] { return ItemText(hFolder, 1002) != "\\\\server\\share\\Tarnwick"; }, 1000));
+    EXPECT_EQ("", ItemText(hFolder, 1061)) << "a share has no drive whose space is shown";
+    ::SendMessageA(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    ::PostMessageA(hFolder, kMsgSelChanged, 'C', 0);
+    EXPECT_TRUE(WaitUntil([&] { return ItemText(hFolder, 1002) == "C" + target.substr(1); }, kLimitMs));
+    EXPECT_FALSE(ItemText(hFolder, 1061).empty());
+    ::PostMessageA(hFolder, kMsgSelChanged, 'Z', 0);
+    EXPECT_TRUE(WaitUntil([&] { return ItemText(hFolder, 1002) == target; }, kLimitMs));
     Press(hWizard, 1008);
     WaitForWizardTitle(hWizard, "Choose additional options.");
     Press(hWizard, 1008);
