@@ -540,6 +540,7 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     ASSERT_TRUE(WaitUntil([&] { WIN32_FILE_ATTRIBUTE_DATA a;
                                 return ::GetFileAttributesExA((target + "\\big.bin").c_str(), GetFileExInfoStandard, &a) &&
                                        a.nFileSizeLow > 0; }, kLimitMs, 10));
+    Shot("setup-5-copy-running", hWizard);
     Press(hWizard, 1008);
     HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to abort the file copy process?");
     ASSERT_NE(nullptr, hAsk);
