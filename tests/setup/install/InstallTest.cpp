@@ -189,6 +189,37 @@ protected:
         return found;
     }
 
+    // From the welcome page through the agreement to the folder page; the folder page.
+    HWND ToFolderPage(HWND hWizard)
+    {
+        WaitForWizardTitle(hWizard, "Welcome to the Tarnwick setup program.");
+        Press(hWizard, 1008);
+        WaitForWizardTitle(hWizard,
+                           "Please read the following license agreement. To install this product you must accept the agreement.");
+        Press(hWizard, 1008);
+        WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
+        return PageWith(hWizard, 1002);
+    }
+
+    // A failed copy: its two messages are confirmed and the question whether to cancel is answered.
+    static bool AnswerCopyFailure(DWORD pid, int answer)
+    {
+        HWND hFailed = WaitForMessageBox(pid, "File copy operation failed.");
+        if (!hFailed)
+            return false;
+        Shot("setup-5-copy-failed", hFailed);
+        Press(hFailed, IDOK);
+        HWND hReboot = WaitForMessageBox(pid, "Try to reboot the system");
+        if (!hReboot)
+            return false;
+        Press(hReboot, IDOK);
+        HWND hAsk = WaitForMessageBox(pid, "Are you sure you want to cancel the installation?");
+        if (!hAsk)
+            return false;
+        Press(hAsk, answer);
+        return true;
+    }
+
     HWND WaitForWizardTitle(HWND hWizard, const std::string& title)
     {
         WaitUntil([&] { return ItemText(hWizard, 1056) == title; }, kLimitMs);
@@ -437,13 +468,7 @@ TEST_F(InstallTest, AnEarlierInstallationIsOfferedAndAFailedCopyReturnsToTheOpti
     ProgramProcess setup;
     HWND hWizard = StartWizard(setup);
     ASSERT_NE(nullptr, hWizard);
-    WaitForWizardTitle(hWizard, "Welcome to the Tarnwick setup program.");
-    Press(hWizard, 1008);
-    WaitForWizardTitle(hWizard,
-                       "Please read the following license agreement. To install this product you must accept the agreement.");
-    Press(hWizard, 1008);
-    WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
-    HWND hFolder = PageWith(hWizard, 1002);
+    HWND hFolder = ToFolderPage(hWizard);
     ASSERT_NE(nullptr, hFolder);
     EXPECT_EQ(old, ItemText(hFolder, 1002));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hFolder, 3004)));
@@ -456,16 +481,7 @@ TEST_F(InstallTest, AnEarlierInstallationIsOfferedAndAFailedCopyReturnsToTheOpti
     HWND hCreate = WaitForMessageBox(setup.pi.dwProcessId, "doesn't exist", 3000);
     if (hCreate)
         Press(hCreate, IDYES);
-    HWND hFailed = WaitForMessageBox(setup.pi.dwProcessId, "File copy operation failed.");
-    ASSERT_NE(nullptr, hFailed);
-    Shot("setup-5-copy-failed", hFailed);
-    Press(hFailed, IDOK);
-    HWND hReboot = WaitForMessageBox(setup.pi.dwProcessId, "Try to reboot the system");
-    ASSERT_NE(nullptr, hReboot);
-    Press(hReboot, IDOK);
-    HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
-    ASSERT_NE(nullptr, hAsk);
-    Press(hAsk, IDNO);
+    ASSERT_TRUE(AnswerCopyFailure(setup.pi.dwProcessId, IDNO));
     EXPECT_EQ("Choose additional options.", ItemText(WaitForWizardTitle(hWizard, "Choose additional options."), 1056));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hWizard, 1009)));
     // Each attempt made its folder: the installation folder, then Bin1 and Bin2 below it.
@@ -474,7 +490,7 @@ TEST_F(InstallTest, AnEarlierInstallationIsOfferedAndAFailedCopyReturnsToTheOpti
     EXPECT_FALSE(FileExists(old + "\\TWFiles.lst"));
 
     Press(hWizard, IDCANCEL);
-    hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
+    HWND hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
     ASSERT_NE(nullptr, hAsk);
     Press(hAsk, IDYES);
     EXPECT_EQ(0, setup.Wait(kLimitMs));
@@ -502,13 +518,7 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     ProgramProcess setup;
     HWND hWizard = StartWizard(setup);
     ASSERT_NE(nullptr, hWizard);
-    WaitForWizardTitle(hWizard, "Welcome to the Tarnwick setup program.");
-    Press(hWizard, 1008);
-    WaitForWizardTitle(hWizard,
-                       "Please read the following license agreement. To install this product you must accept the agreement.");
-    Press(hWizard, 1008);
-    WaitForWizardTitle(hWizard, "Please select the location to install Tarnwick.");
-    HWND hFolder = PageWith(hWizard, 1002);
+    HWND hFolder = ToFolderPage(hWizard);
     ASSERT_NE(nullptr, hFolder);
     // A click on a drive row (the list tells the page with MsgSelChanged and the row's letter) changes the
     // folder's drive letter only when it has one; the space texts follow the folder.
@@ -551,15 +561,7 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     ULONGLONG paused = copied();
     EXPECT_FALSE(WaitUntil([&] { return copied() != paused; }, 1500)) << "the worker goes on while asked";
     Press(hAsk, IDYES);
-    HWND hFailed = WaitForMessageBox(setup.pi.dwProcessId, "File copy operation failed.");
-    ASSERT_NE(nullptr, hFailed);
-    Press(hFailed, IDOK);
-    HWND hReboot = WaitForMessageBox(setup.pi.dwProcessId, "Try to reboot the system");
-    ASSERT_NE(nullptr, hReboot);
-    Press(hReboot, IDOK);
-    hAsk = WaitForMessageBox(setup.pi.dwProcessId, "Are you sure you want to cancel the installation?");
-    ASSERT_NE(nullptr, hAsk);
-    Press(hAsk, IDYES);
+    ASSERT_TRUE(AnswerCopyFailure(setup.pi.dwProcessId, IDYES));
     EXPECT_EQ(0, setup.Wait(kLimitMs));
     EXPECT_LT(copied(), size.QuadPart) << "the abort stopped the copy";
     // The remaining attempts each made their folder and stopped at their first block.
