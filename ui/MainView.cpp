@@ -1,5 +1,6 @@
 #include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include "classlib/CmdUI.h"
 #include "classlib/FileDialog.h"
@@ -11,12 +12,14 @@
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
 #include "resources/resource.h"
+#include "setup/Shortcuts.h"
 #include "ui/MainFrame.h"
 #include "ui/MainPS.h"
 #include "ui/MainView.h"
 #include "ui/ServiceLookUp.h"
 #include "ui/ShellOpen.h"
 #include "ui/TrafficBar.h"
+#include "uikit/DontShowAgainDlg.h"
 
 namespace {
 
@@ -245,6 +248,20 @@ void CMainView::OnHelpContents()
     ShellOpenFile(m_hWnd, path, SW_SHOWMAXIMIZED);
 }
 
+namespace {
+// Turning the scheduler on: scheduled tasks run only while the program runs, so a program without a link in
+// the Startup folder offers to make one (the answer may be remembered).
+void OfferStartupShortcut()
+{
+    CString program = GetModulePath();
+    CString link;
+    if (program.IsEmpty() || FindShortcut(program, CSIDL_STARTUP, link))
+        return;
+    if (DontShowAgainMessageBoxFromId(IDS_AUTOSTART_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        CreateShortcut(program, CSIDL_STARTUP);
+}
+}  // namespace
+
 BOOL CMainView::OnCommandId(UINT nID)
 {
     for (const TrafficModeCommand& c : kModeCommands) {
@@ -293,6 +310,8 @@ BOOL CMainView::OnCommandId(UINT nID)
                                                                             : CMainPS::PageFTPBrowser));
         return TRUE;
     case ID_SCHEDULER_ON:
+        if (!GetSchedulerOn())
+            OfferStartupShortcut();
         SetSchedulerOn(!GetSchedulerOn());
         return TRUE;
     default:

@@ -4,6 +4,7 @@
 // resumes the download at its next start from what was saved, and the file ends byte-identical.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -292,9 +293,29 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
                 ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
                 EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));
             }
-            // Auto Dial and the scheduler switch are stored.
+            // Auto Dial and the scheduler switch are stored. Turning the scheduler on without a link in the
+            // Startup folder offers one; Yes makes it.
             ::PostMessageA(hFrame, WM_COMMAND, 32839, 0);
+            char startup[MAX_PATH] = {};
+            ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, startup, CSIDL_STARTUP, TRUE));
+            const std::string link = std::string(startup) + "\\Tarnwick.lnk";
+            ::DeleteFileA(link.c_str());
             ::PostMessageA(hFrame, WM_COMMAND, 32907, 0);
+            HWND hQuestion = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770"))
+                    if (::IsWindowVisible(h) && ::GetDlgItem(h, 1015))
+                        hQuestion = h;
+                return hQuestion != nullptr;
+            }, 10000));
+            if (hQuestion) {
+                EXPECT_EQ(0u, WindowText(::GetDlgItem(hQuestion, 1015)).find("Do you want Tarnwick to be started "
+                                                                               "automatically"));
+                ::PostMessageA(hQuestion, WM_COMMAND, IDYES, 0);
+                EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hQuestion); }, 10000));
+            }
+            EXPECT_TRUE(WaitUntil([&] { return FileExists(link); }, 10000));
+            ::DeleteFileA(link.c_str());
         }
         ASSERT_TRUE(CloseProgram(hFrame, kLimitMs));
         // The page last shown is kept for the next start.
