@@ -563,7 +563,10 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     Press(hAsk, IDYES);
     ASSERT_TRUE(AnswerCopyFailure(setup.pi.dwProcessId, IDYES));
     EXPECT_EQ(0, setup.Wait(kLimitMs));
-    EXPECT_LT(copied(), size.QuadPart) << "the abort stopped the copy";
+    // On a quick disk the big file may be complete before the question came; when it was not, the abort
+    // stopped it where it stood.
+    if (paused < static_cast<ULONGLONG>(size.QuadPart))
+        EXPECT_LT(copied(), static_cast<ULONGLONG>(size.QuadPart)) << "the abort stopped the copy";
     // The remaining attempts each made their folder and stopped at their first block.
     EXPECT_TRUE(FileExists(target + "\\Bin1"));
     EXPECT_TRUE(FileExists(target + "\\Bin2"));
