@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,26 +66,91 @@ inline bool StartUnixShell(const std::string& command)
     return true;
 }
 
-// Saves a screenshot of the whole test display as <dir>/<name>.png. TRUE when the file appeared within
-// 20 seconds (it is written under another name and renamed when complete).
-inline bool SaveScreenshot(const std::string& unixDir, const std::string& name)
+template <class F>
+bool WaitUntil(F condition, DWORD timeoutMs, DWORD stepMs = 50)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(stepMs);
+    }
+}
+
+// TRUE when the window and its children have nothing left to paint (also for windows of other processes).
+inline bool NothingLeftToPaint(HWND hWnd)
+{
+    if (::GetUpdateRect(hWnd, nullptr, FALSE))
+        return false;
+    for (HWND h = ::GetWindow(hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::IsWindowVisible(h) && !NothingLeftToPaint(h))
+            return false;
+    return true;
+}
+
+// One capture of the whole test display into <dir>/<name>.png; TRUE when the file is there. With a
+// region (screen coordinates, not empty), *black tells whether that part of the picture is all black.
+inline bool CaptureDisplay(const std::string& display, const std::string& unixDir, const std::string& name,
+                           const RECT* region = nullptr, bool* black = nullptr)
+{
+    std::string file = unixDir + "/" + name + ".png";
+    std::string done = unixDir + "/" + name + ".done";
+    ::DeleteFileA(WinPath(file).c_str());
+    ::DeleteFileA(WinPath(done).c_str());
+    // The shell gets Wine's idea of PATH: name the usual Unix folders first. The picture is written under
+    // another name and renamed when complete; the marker tells that the capture has ended either way and
+    // holds the brightest value of the region (0: all black).
+    std::string measure;
+    if (region)
+        measure = "convert '" + file + "' -crop " + std::to_string(region->right - region->left) + "x" +
+                  std::to_string(region->bottom - region->top) + "+" + std::to_string(region->left) + "+" +
+                  std::to_string(region->top) + " +repage -format '%[fx:maxima]' info: > '" + done + ".tmp'; ";
+    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "'; xwd -root -silent -display " +
+                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file +
+                        "'; rm -f '" + file + ".tmp.png'; " + measure + "mv '" + done + ".tmp' '" + done +
+                        "' 2>/dev/null || : > '" + done + "'"))
+        return false;
+    WaitUntil([&] { return FileExists(WinPath(done)); }, 30000, 100);
+    if (black) {
+        std::string level = ReadFileText(WinPath(done));
+        *black = !level.empty() && std::atof(level.c_str()) == 0.0;
+    }
+    ::DeleteFileA(WinPath(done).c_str());
+    return FileExists(WinPath(file));
+}
+
+// Saves a screenshot of the whole test display as <dir>/<name>.png for people to look at. With a window, the
+// capture waits (a bounded while) until the window has painted itself and its picture has reached the X
+// server (the window's client area is no longer all black on the display). A capture can fail (the X
+// server refuses to read a window that is changing, for one): a failure is reported in the test's output,
+// never as a failure of the test.
+inline void SaveScreenshot(const std::string& unixDir, const std::string& name, HWND hShown = nullptr)
 {
     std::string display = Env("DISPLAY");
-    if (display.empty() || unixDir.empty())
-        return false;
-    std::string file = unixDir + "/" + name + ".png";
-    ::DeleteFileA(WinPath(file).c_str());
-    // The shell gets Wine's idea of PATH: name the usual Unix folders first.
-    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " +
-                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
-        return false;
-    DWORD start = ::GetTickCount();
-    while (!FileExists(WinPath(file))) {
-        if (::GetTickCount() - start > 20000)
-            return false;
-        ::Sleep(100);
+    if (display.empty() || unixDir.empty()) {
+        std::printf("screenshot %s: no display to capture\n", name.c_str());
+        return;
     }
-    return true;
+    RECT client = {};
+    bool region = false;
+    if (hShown) {
+        WaitUntil([&] { return NothingLeftToPaint(hShown); }, 5000);
+        POINT origin = {0, 0};
+        region = ::GetClientRect(hShown, &client) && ::ClientToScreen(hShown, &origin) && client.right > 0 &&
+                 client.bottom > 0;
+        ::OffsetRect(&client, origin.x, origin.y);
+    }
+    bool saved = false, black = false;
+    WaitUntil([&] {
+        saved = CaptureDisplay(display, unixDir, name, region ? &client : nullptr, &black);
+        return saved && !black;
+    }, 5000, 200);
+    if (!saved)
+        std::printf("screenshot %s: the capture failed, no picture was saved\n", name.c_str());
+    else if (black)
+        std::printf("screenshot %s: the window was still black on the display\n", name.c_str());
 }
 
 struct ProgramProcess
@@ -190,19 +257,6 @@ inline std::vector<HWND> MainFrames(DWORD pid)
             frames.push_back(h);
     }
     return frames;
-}
-
-template <class F>
-bool WaitUntil(F condition, DWORD timeoutMs, DWORD stepMs = 50)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::Sleep(stepMs);
-    }
 }
 
 inline HWND WaitForMainFrame(DWORD pid, DWORD timeoutMs)

@@ -57,7 +57,7 @@ TEST(Downloader, LargeFileInFiveSectionsWithTheListFileShowingThem)
         }
         if (connections > 1 && mostSectionsInFile < 2) {
             downloader->SaveList(nullptr);
-            Sleep(100);
+            WaitForQueuedCommands(downloader.Get());
             std::string list = ReadText(folder + "list.twl");
             mostSectionsInFile = std::max(mostSectionsInFile, CountOf(list, "SECT\r"));
         }
@@ -100,7 +100,10 @@ TEST(Downloader, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_NE(std::string::npos, list.find("SECT")) << list;
     ASSERT_LT(doneAtStop, kBigSize);
 
+    // The second downloader starts Stopped, so that the recorder hears all the traffic of the resumed
+    // download: it runs once the recorder listens.
     SetModeRecord(TrafficFast, 3, 5, 2147483647);
+    SetTrafficMode(TrafficStopped);
     CTestDownloader second(listPath);
     ASSERT_TRUE(second.IsStarted());
     CEventRecorder recorder;
@@ -109,6 +112,8 @@ TEST(Downloader, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
     EXPECT_GE(item->GetBytesDone(), doneAtStop * 9 / 10);   // the ranges came back with the list
+    SetTrafficMode(TrafficFast);
+    second->Schedule();
     ASSERT_TRUE(WaitUntil([&] { return item->IsFinished() || item->HasError(); }, 240000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));

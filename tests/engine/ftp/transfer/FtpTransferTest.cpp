@@ -180,7 +180,9 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_LT(doneAtStop, kBigSize);
     EXPECT_EQ(0, GetLoggedInCount());
 
-    UseTraffic(5, 2147483647);
+    // The second downloader starts Stopped, so that the recorder hears every command of the resumed
+    // download: it runs once the recorder listens.
+    SetTrafficMode(TrafficStopped);
     CTestDownloader second(listPath);
     ASSERT_TRUE(second.IsStarted());
     CEventRecorder recorder;
@@ -189,6 +191,8 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
     EXPECT_GE(item->GetBytesDone(), doneAtStop * 9 / 10);
+    UseTraffic(5, 2147483647);
+    second->Schedule();
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 300000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));
