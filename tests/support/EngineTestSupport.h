@@ -13,6 +13,7 @@
 #include "core/ServiceIds.h"
 #include "core/TrafficMode.h"
 #include "engine/ISocketEngine.h"
+#include "support/WaitUntil.h"
 
 // The bytes the fault server (server-fault) serves from offset start on.
 inline std::string FaultPatternBytes(size_t start, size_t length)
@@ -31,19 +32,6 @@ inline std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// Polls every 20 ms until the condition holds or the time is up (then it is asked once more).
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return condition();
-        ::Sleep(20);
-    }
 }
 
 // Starts Winsock and the socket engine once per process, registered under SID_SocketEngine until the

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WaitUntil.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,19 +66,6 @@ inline bool StartUnixShell(const std::string& command)
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return true;
-}
-
-template <class F>
-bool WaitUntil(F condition, DWORD timeoutMs, DWORD stepMs = 50)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::Sleep(stepMs);
-    }
 }
 
 // TRUE when the window and its children have nothing left to paint (also for windows of other processes).

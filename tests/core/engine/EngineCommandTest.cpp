@@ -24,6 +24,14 @@ struct EngineHolder
 
 HANDLE NewEvent(BOOL bManual = TRUE) { return ::CreateEventA(nullptr, bManual, FALSE, nullptr); }
 
+// An engine pass serves the queued commands first, then the signalled handles: once the second of two
+// waited posts has returned, a whole pass that began after this call has been served.
+void WaitForWholePass(CTestEngine* p)
+{
+    p->PostCommand(198, nullptr, 0, TRUE);
+    p->PostCommand(198, nullptr, 0, TRUE);
+}
+
 }  // namespace
 
 TEST(EngineCreation, MadeByNameSuspendedUntilStarted)
@@ -38,7 +46,9 @@ TEST(EngineCreation, MadeByNameSuspendedUntilStarted)
 
     EngineHolder e;
     ASSERT_NE(e.p, nullptr);
-    ::Sleep(100);
+    // Its thread is still suspended (once), so it has run nothing.
+    EXPECT_EQ(::SuspendThread(e.p->m_hThread), 1u);
+    ::ResumeThread(e.p->m_hThread);
     EXPECT_EQ(e.p->Count("start"), 0) << "an engine runs nothing before Start";
     EXPECT_TRUE(e.p->Start());
     EXPECT_FALSE(e.p->Start()) << "a second Start resumes nothing";
@@ -146,7 +156,7 @@ TEST(EngineHandles, SameHandleTwiceKeepsTheFirstCookie)
     e.p->RemoveHandle(h, TRUE);
     EXPECT_EQ(e.p->GetWaitHandleCount(), 1);
     ::SetEvent(h);
-    ::Sleep(100);
+    WaitForWholePass(e.p);
     EXPECT_EQ(e.p->Count("handle 7"), 1);
     EXPECT_EQ(e.p->Count("handle 8"), 0);
     ::CloseHandle(h);
@@ -194,12 +204,12 @@ TEST(EngineHandles, CommandsComeBeforeSignalledHandles)
     e.p->m_onHandle = [&](CTestEngine*, DWORD) { ::ResetEvent(a); };
     e.p->m_onCommand = [&](CTestEngine*, int nType, void*, DWORD) {
         if (nType == 140)
-            ::WaitForSingleObject(gate, 5000);
+            ::WaitForSingleObject(gate, kTestWaitMs);
     };
     e.p->Start();
     e.p->AddHandle(a, 1);
     e.p->PostCommand(140, nullptr, 0, FALSE);
-    ::Sleep(50);
+    ASSERT_TRUE(e.p->WaitFor("cmd 140 nowait"));   // the engine is held inside the command
     ::SetEvent(a);
     e.p->PostCommand(141, nullptr, 0, FALSE);
     ::SetEvent(gate);
@@ -284,16 +294,16 @@ TEST(EngineStop, QuitRunsOnStopOnceAndCommandsBehindItInTheSameDrain)
     HANDLE gate = NewEvent();
     p->m_onCommand = [&](CTestEngine*, int nType, void*, DWORD) {
         if (nType == 180)
-            ::WaitForSingleObject(gate, 5000);
+            ::WaitForSingleObject(gate, kTestWaitMs);
     };
     p->Start();
     p->AddRef();
     p->PostCommand(180, nullptr, 0, FALSE);
-    ::Sleep(50);
+    ASSERT_TRUE(p->WaitFor("cmd 180 nowait"));   // the engine is held inside the command
     p->Stop();
     p->PostCommand(181, nullptr, 0, FALSE);
     ::SetEvent(gate);
-    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, 5000), (DWORD)WAIT_OBJECT_0) << "the thread ends after quit";
+    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0) << "the thread ends after quit";
     std::vector<std::string> log = p->Log();
     EXPECT_EQ(log, (std::vector<std::string>{ "start", "cmd 180 nowait", "stop", "cmd 181 nowait" }));
 
@@ -323,7 +333,8 @@ TEST(EngineStop, WaitingPostersRacingWithTheQuitAreAllReleased)
                     p->PostCommand(190, nullptr, 0, TRUE);
                 ++returned;
             });
-        ::Sleep(5);
+        // The quit comes while the posters are at work.
+        EXPECT_TRUE(p->WaitFor("cmd 190 waits"));
         p->Stop();
         for (std::thread& th : threads)
             th.join();
@@ -353,9 +364,10 @@ TEST(EngineLifetime, WaitingPosterOfAnEngineThatNeverRunsIsReleased)
         posting = true;
         result = p->PostCommand(230, nullptr, 0, TRUE);
     });
-    while (!posting.load())
-        ::Sleep(1);
-    ::Sleep(200);   // the post is queued and its poster waits
+    ASSERT_TRUE(WaitUntil([&] { return posting.load(); }));
+    // Most often the post is queued by now and its poster waits; should the release come first, the post
+    // is refused: either way the command never runs and the poster is let go with FALSE.
+    ::Sleep(200);
     EXPECT_EQ(result.load(), -1);
     p->Release();   // never started: the queue is closed and its waiting poster let go
     poster.join();
@@ -408,7 +420,7 @@ TEST(EngineLifetime, LastReleaseOnItsOwnThreadIsDeferredToTheThreadsEnd)
     };
     p->Start();
     p->Stop();
-    ASSERT_EQ(::WaitForSingleObject(hThread, 5000), (DWORD)WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
     EXPECT_TRUE(destroyed.load());
     ::CloseHandle(hThread);
 }

@@ -13,6 +13,7 @@
 #include "core/Guid.h"
 #include "core/ServiceIds.h"
 #include "core/ServiceRegistry.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -25,20 +26,16 @@ void Note(const std::string& s)
     g_log.push_back(s);
 }
 
-// Waits up to two seconds for an entry to appear in the log (engine threads log on their own time).
+// Waits (bounded) for an entry to appear in the log (engine threads log on their own time).
 bool WaitForNote(const std::string& s)
 {
-    for (int i = 0; i < 200; ++i)
-    {
-        {
-            std::lock_guard<std::mutex> g(g_mutex);
-            for (const std::string& e : g_log)
-                if (e == s)
-                    return true;
-        }
-        ::Sleep(10);
-    }
-    return false;
+    return WaitUntil([&] {
+        std::lock_guard<std::mutex> g(g_mutex);
+        for (const std::string& e : g_log)
+            if (e == s)
+                return true;
+        return false;
+    });
 }
 
 std::vector<std::string> TakeLog()
@@ -301,18 +298,13 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
         pService->Release();   // the table keeps the only reference
     }
     // Every engine has started (and looked a service up) before the close request.
-    for (int i = 0; i < 500; ++i)
-    {
+    ASSERT_TRUE(WaitUntil([] {
         int starts = 0;
-        {
-            std::lock_guard<std::mutex> g(g_mutex);
-            for (const std::string& e : g_log)
-                starts += e.compare(0, 6, "start ") == 0;
-        }
-        if (starts == 7)
-            break;
-        ::Sleep(10);
-    }
+        std::lock_guard<std::mutex> g(g_mutex);
+        for (const std::string& e : g_log)
+            starts += e.compare(0, 6, "start ") == 0;
+        return starts == 7;
+    }));
     TakeLog();
 
     // A report while nothing is stopping, and a null window, change nothing.
@@ -355,9 +347,7 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
         delete p;
     }
     // Every engine is freed once its thread has ended (the last reporter's at its thread's end).
-    DWORD dwStart = ::GetTickCount();
-    while (CRelayEngine::s_destroyed.load() < 7 && ::GetTickCount() - dwStart < 5000)
-        ::Sleep(10);
+    WaitUntil([] { return CRelayEngine::s_destroyed.load() >= 7; });
     EXPECT_EQ(CRelayEngine::s_destroyed.load(), 7);
 }
 

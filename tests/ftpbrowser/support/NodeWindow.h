@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ftpbrowser/IBrowserNode.h"
+#include "support/WaitUntil.h"
 
 class CNodeWindow
 {
@@ -162,15 +163,3 @@ inline std::string EnvOr(const char* name, const char* fallback)
     return v != nullptr ? v : fallback;
 }
 
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD ms)
-{
-    DWORD start = GetTickCount();
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (GetTickCount() - start >= ms)
-            return condition();
-        Sleep(10);
-    }
-}
