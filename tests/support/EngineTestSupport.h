@@ -12,6 +12,7 @@
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/TrafficMode.h"
+#include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
 #include "support/WaitUntil.h"
 
@@ -53,4 +54,22 @@ inline bool EnsureSocketEngine()
     engine->Release();
     SetTrafficModePresets();
     return s_running;
+}
+
+// Returns once the downloader has handled every command posted to it so far: it handles them in order, and
+// a lookup waits for its answer.
+inline void WaitForQueuedCommands(IDownloader* downloader)
+{
+    IDownloadItem* none = nullptr;
+    downloader->FindByID(-1, &none);
+    if (none)
+        none->Release();
+}
+
+// Asks the downloader for a scheduling pass and returns once it has run: whatever the pass starts or stops
+// has been decided by then.
+inline void WaitForSchedulePass(IDownloader* downloader)
+{
+    downloader->Schedule();
+    WaitForQueuedCommands(downloader);
 }

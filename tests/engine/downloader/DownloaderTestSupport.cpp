@@ -174,20 +174,6 @@ IDownloadItem* AddTestDownload(IDownloader* downloader, const std::string& url, 
     return item;
 }
 
-void WaitForQueuedCommands(IDownloader* downloader)
-{
-    IDownloadItem* none = nullptr;
-    downloader->FindByID(-1, &none);
-    if (none)
-        none->Release();
-}
-
-void WaitForSchedulePass(IDownloader* downloader)
-{
-    downloader->Schedule();
-    WaitForQueuedCommands(downloader);
-}
-
 HRESULT CEventRecorder::QueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)

@@ -54,13 +54,6 @@ private:
 IDownloadItem* AddTestDownload(IDownloader* downloader, const std::string& url, const std::string& folder,
                                int startMode = StartNormal, int priority = PriorityNormal);
 
-// Returns once the downloader has handled every command posted to it so far: it handles them in order, and
-// a lookup waits for its answer.
-void WaitForQueuedCommands(IDownloader* downloader);
-// Asks the downloader for a scheduling pass and returns once it has run: whatever the pass starts or stops
-// has been decided by then.
-void WaitForSchedulePass(IDownloader* downloader);
-
 // Records what the downloader broadcasts.
 class CEventRecorder : public IDownloadEvents
 {

@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -170,12 +171,14 @@ TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)
 TEST_F(FtpDialogueTest, AnAnswerAfterTheTimeOutDoesNotEndTheNextCommand)
 {
     SetTimeouts(2, 2);
-    CScriptedServer server(2, [](int i, CConn& c) {
+    std::atomic<bool> timedOut{false};
+    CScriptedServer server(2, [&timedOut](int i, CConn& c) {
         LogIn(c);
         if (i == 0)
         {
             EXPECT_EQ("DELE /slow.txt", c.Line());
-            Sleep(6000);
+            // The answer comes once the command has timed out.
+            EXPECT_TRUE(WaitUntil([&] { return timedOut.load(); }, 60000));
             c.Send("250 deleted at last\r\n");
             c.WaitForClose();
             return;
@@ -194,6 +197,7 @@ TEST_F(FtpDialogueTest, AnAnswerAfterTheTimeOutDoesNotEndTheNextCommand)
     int second = (*m_engine)->QueueCommand(rmd);
     CString result;
     EXPECT_EQ(FTPStatusFailed, m_engine->Wait(first, 20000, &result)) << m_log->Dump();
+    timedOut = true;
     EXPECT_STREQ("Timeout expired", result);
     EXPECT_EQ(FTPStatusDone, m_engine->Wait(second, 20000, &result)) << m_log->Dump();
     EXPECT_NE(nullptr, strstr(result, "250 removed")) << (const char*)result;

@@ -57,6 +57,9 @@ public:
             Sleep(5);
         } while (true);
     }
+    // Serves the messages queued for the window by now. Folders post their nodes before their state
+    // changes, so once a folder is seen listed this delivers every node it has posted.
+    void Drain() { Pump(0); }
     // Serves messages until the condition holds; false on time-out.
     bool PumpUntil(const std::function<bool()>& condition, DWORD ms)
     {
