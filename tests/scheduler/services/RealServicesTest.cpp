@@ -11,6 +11,7 @@
 #include "classlib/Wnd.h"
 #include "core/Settings.h"
 #include "scheduler/SchedulerServices.h"
+#include "support/RecordingSoundPlayer.h"
 
 namespace {
 
@@ -51,21 +52,13 @@ TEST(RealSchedulerServices, ProgramFolderHoldsThisProgram) {
   EXPECT_EQ(std::string(Real()->GetProgramFolder()), folder);
 }
 
-std::vector<std::string> g_played;
-BOOL RecordSound(const char* file) {
-  g_played.push_back(file);
-  return TRUE;
-}
-
 TEST(RealSchedulerServices, SoundsGoToThePlayerAndEmptyNamesPlayNothing) {
-  PFN_PlaySoundFile old = SetSoundPlayer(RecordSound);
-  g_played.clear();
+  CRecordingSoundPlayer player;
   Real()->PlaySoundFile("");
   Real()->PlaySoundFile(nullptr);
   Real()->PlaySoundFile("Z:\\no\\such\\sound.wav");
-  SetSoundPlayer(old);
-  ASSERT_EQ(1u, g_played.size());
-  EXPECT_EQ("Z:\\no\\such\\sound.wav", g_played[0]);
+  ASSERT_EQ(1u, player.Played().size());
+  EXPECT_EQ("Z:\\no\\such\\sound.wav", player.Played()[0]);
 }
 
 TEST(RealSchedulerServices, EnginesThatAreNotRegisteredAreNull) {
