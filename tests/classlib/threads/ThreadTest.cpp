@@ -117,7 +117,7 @@ TEST(ThreadObject, KeptObjectOutlivesItsThread)
     ASSERT_NE(p, nullptr);
     p->m_bAutoDelete = FALSE;
     p->ResumeThread();
-    EXPECT_EQ(::WaitForSingleObject(p->m_hThread, 5000), (DWORD)WAIT_OBJECT_0) << "its handle stays valid";
+    EXPECT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0) << "its handle stays valid";
     EXPECT_EQ(g_destroyed.load(), 0);
     delete p;
     EXPECT_EQ(g_destroyed.load(), 1);

@@ -257,7 +257,7 @@ TEST_F(ServiceRegistryTest, LookupsAndRegistration)
     EXPECT_FALSE(m_registry.GetService(SID_Downloader, &pOut));
     // The later entries moved down and are still found; the relay stops them last first.
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(2000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{ "stop c", "report", "stop b", "report" }));
     EXPECT_EQ(b.m_nRefs.load(), 1);
     EXPECT_EQ(c.m_nRefs.load(), 1);
@@ -274,7 +274,7 @@ TEST_F(ServiceRegistryTest, SecondRegistrationOfAnEngineNeverStartsIt)
     EXPECT_EQ(CRelayEngine::s_destroyed.load(), 1);
     ASSERT_TRUE(WaitForNote("start first"));
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(5000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     std::vector<std::string> log = TakeLog();
     EXPECT_EQ(log, (std::vector<std::string>{ "start first", "stop first", "report" }));
 }
@@ -325,7 +325,7 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
     ASSERT_TRUE(m_registry.GetService(SID_SocketEngine, &pOut)) << "lookups still answer during the relay";
     pOut->Release();
 
-    EXPECT_EQ(Pump(10000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_FALSE(m_registry.IsRunning());
     EXPECT_EQ(Pump(300, false), 0) << "the end message is posted once";
 
@@ -354,6 +354,6 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
 TEST_F(ServiceRegistryTest, ShutdownWithNothingRegisteredEndsAtOnce)
 {
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(2000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_FALSE(m_registry.IsRunning());
 }

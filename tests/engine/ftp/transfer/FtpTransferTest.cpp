@@ -115,6 +115,9 @@ void DownloadBigFileInSections(bool passive, const char* folderName)
 {
     EnsureBigFile();
     UseDirectFtp(passive);
+    // 32 MB/s: two seconds or more, so that the sections are open side by side long before the end even on
+    // a busy machine.
+    UseTraffic(5, 32 * 1024 * 1024);
     std::string folder = ScratchFolder(folderName);
     CTestDownloader downloader(folder + "list.twl");
     ASSERT_TRUE(downloader.IsStarted());
