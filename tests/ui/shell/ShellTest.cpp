@@ -210,8 +210,8 @@ TEST_F(ShellTest, ClosingWhileTheSchedulerHasTasksAsksFirst)
         return hBox;
     };
 
-    // The scheduler engine reads its file on its own thread once it runs.
-    ::Sleep(2000);
+    // The scheduler engine reads its file on its own thread once it runs; the question waits for that, so a
+    // close straight after the start asks as well.
 
     // No keeps everything running.
     ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
