@@ -359,15 +359,10 @@ TEST(EngineLifetime, WaitingPosterOfAnEngineThatNeverRunsIsReleased)
 {
     CTestEngine* p = CTestEngine::Create();
     std::atomic<int> result{ -1 };
-    std::atomic<bool> posting{ false };
-    std::thread poster([&] {
-        posting = true;
-        result = p->PostCommand(230, nullptr, 0, TRUE);
-    });
-    ASSERT_TRUE(WaitUntil([&] { return posting.load(); }));
-    // Most often the post is queued by now and its poster waits; should the release come first, the post
-    // is refused: either way the command never runs and the poster is let go with FALSE.
-    ::Sleep(200);
+    std::thread poster([&] { result = p->PostCommand(230, nullptr, 0, TRUE); });
+    // The poster has come into the post. Should the release still come before the command is queued, the
+    // post is refused: either way the command never runs and the poster is let go with FALSE.
+    ASSERT_TRUE(WaitUntil([&] { return p->m_nWaitingPosts.load() == 1; }));
     EXPECT_EQ(result.load(), -1);
     p->Release();   // never started: the queue is closed and its waiting poster let go
     poster.join();

@@ -48,6 +48,8 @@ bool CTestEngine::WaitFor(const std::string& s, DWORD dwTimeout)
 
 BOOL CTestEngine::PostCommand(int nType, void* pObject, DWORD dwParam, BOOL bWait)
 {
+    if (bWait)
+        ++m_nWaitingPosts;
     BOOL queued = CEngine::PostCommand(nType, pObject, dwParam, bWait);
     if (nType == CmdTimerTick && queued)
         ++m_nTicksQueued;

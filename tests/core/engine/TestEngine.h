@@ -44,9 +44,11 @@ public:
 
     BOOL PosterWaits() const { return IsPosterWaiting(); }
 
-    // Counts the timer ticks queued for the engine (by its timers' threads).
+    // Counts the timer ticks queued for the engine (by its timers' threads) and the posters that have come
+    // to wait for their commands.
     BOOL STDMETHODCALLTYPE PostCommand(int nType, void* pObject, DWORD dwParam, BOOL bWait) override;
     std::atomic<int> m_nTicksQueued{ 0 };
+    std::atomic<int> m_nWaitingPosts{ 0 };
 
 protected:
     void OnStart() override;
