@@ -6,6 +6,7 @@
 #include "classlib/WinApp.h"
 #include "core/RegistryKey.h"
 #include "core/RegistryRoot.h"
+#include "core/UrlText.h"
 #include "ui/IntegrationSettings.h"
 
 void RemoveExtension(CIntegrationSettings& settings, const char* lpszExtension)
@@ -14,7 +15,7 @@ void RemoveExtension(CIntegrationSettings& settings, const char* lpszExtension)
 }
 
 CDownloadPromptDlg::CDownloadPromptDlg(const char* lpszURL, CWnd* pParent)
-    : CDialog(IDD, pParent), m_csURL(lpszURL ? lpszURL : ""), m_bNeverAny(0), m_bNeverType(0)
+    : CDialog(IDD, pParent), m_csURL(StripUrlPassword(lpszURL)), m_bNeverAny(0), m_bNeverType(0)
 {
 }
 

@@ -34,26 +34,3 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource)
                                              0, 0, LR_CREATEDIBSECTION)));
     return m_hObject != nullptr;
 }
-
-BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
-{
-    DeleteImageList();
-    m_hImageList = ImageList_Create(cx, cy, nFlags, nInitial, nGrow);
-    return m_hImageList != nullptr;
-}
-
-int CImageList::Add(HBITMAP hBitmap, COLORREF crMask)
-{
-    if (!m_hImageList || !hBitmap)
-        return -1;
-    return ImageList_AddMasked(m_hImageList, hBitmap, crMask);
-}
-
-BOOL CImageList::DeleteImageList()
-{
-    if (!m_hImageList)
-        return FALSE;
-    BOOL ok = ImageList_Destroy(m_hImageList);
-    m_hImageList = nullptr;
-    return ok;
-}

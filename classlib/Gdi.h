@@ -1,12 +1,13 @@
 // GDI wrappers. Device contexts: CDC wraps a DC it does not own; CPaintDC, CClientDC and CWindowDC get one in
 // their constructor and give it back in their destructor. GDI objects (CPen, CBrush, CFont, CBitmap) own
 // their handle and delete it in their destructor; CSelectObject selects an object into a DC for the length of
-// a scope. CImageList owns an image list. Keep objects alive while they are selected.
+// a scope. Keep objects alive while they are selected.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include "classlib/ImageList.h"
 #include "classlib/String.h"
 
 class CDC
@@ -136,22 +137,4 @@ class CBitmap : public CGdiHandle<HBITMAP>
 public:
     // A bitmap resource of the program; 3D colours are not mapped.
     BOOL LoadBitmap(UINT nIDResource);
-};
-
-class CImageList
-{
-public:
-    CImageList() : m_hImageList(nullptr) {}
-    ~CImageList() { DeleteImageList(); }
-    operator HIMAGELIST() const { return m_hImageList; }
-    BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
-    // Adds the images of a bitmap; pixels of crMask become transparent.
-    int Add(HBITMAP hBitmap, COLORREF crMask);
-    BOOL DeleteImageList();
-    int GetImageCount() const { return m_hImageList ? ImageList_GetImageCount(m_hImageList) : 0; }
-
-private:
-    CImageList(const CImageList&) = delete;
-    CImageList& operator=(const CImageList&) = delete;
-    HIMAGELIST m_hImageList;
 };

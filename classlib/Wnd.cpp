@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "classlib/OwnerDraw.h"
 #include "classlib/WinApp.h"
 #include "classlib/Wnd.h"
 
@@ -17,7 +18,8 @@ thread_local bool t_bCreateReachedObject = false;
 
 }  // namespace
 
-CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_bCreated(false), m_cur{0, 0, 0} {}
+CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_bCreated(false), m_cur{0, 0, 0}, m_nDispatchDepth(0),
+      m_bNcDestroyPending(false) {}
 
 CWnd::~CWnd()
 {
@@ -84,9 +86,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
         t_bCreateReachedObject = reached;   // this object may be gone: touch no member
         return FALSE;
     }
-    if (!m_hWnd && !SubclassWindow(hWnd)) {   // a system class: take it over now
-        ::DestroyWindow(hWnd);
-        return FALSE;
+    if (!m_hWnd) {
+        if (!SubclassWindow(hWnd)) {   // a system class: take it over now
+            ::DestroyWindow(hWnd);
+            return FALSE;
+        }
+    } else {
+        PreSubclassWindow();   // a class of ours, bound since its first message
     }
     m_bCreated = true;
     return TRUE;
@@ -131,6 +137,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
     if (m_pfnSuper == StdWndProc)   // a window of our own classes never needs a second pass
         m_pfnSuper = nullptr;
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -181,6 +188,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CurrentMsg saved = m_cur;
     m_cur = CurrentMsg{message, wParam, lParam};
+    ++m_nDispatchDepth;
     LRESULT result = 0;
     try {
         result = WindowProc(message, wParam, lParam);
@@ -190,6 +198,12 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     m_cur = saved;
     if (message == WM_NCDESTROY) {
         Unbind();
+        m_bNcDestroyPending = true;
+    }
+    // A window destroyed from inside one of its own handlers: PostNcDestroy (which may delete the object)
+    // waits until the outermost handler has returned, so no handler runs on a deleted object.
+    if (--m_nDispatchDepth == 0 && m_bNcDestroyPending) {
+        m_bNcDestroyPending = false;
         try {
             PostNcDestroy();
         } catch (...) {
@@ -288,7 +302,11 @@ BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!ReflectDrawItem(lpDrawItemStruct))
+        Default();
+}
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 BOOL CWnd::OnSetCursor(HWND, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnInitMenuPopup(HMENU, UINT, BOOL) { Default(); }

@@ -15,7 +15,8 @@
 // procedure: one that escapes a handler is caught there and the message answers 0.
 //
 // Lifetime. At WM_NCDESTROY the object is unbound (m_hWnd null, the old procedure restored) and
-// PostNcDestroy is called; heap-only classes (frames, views, modeless windows) delete themselves there. The
+// PostNcDestroy is called (when the window was destroyed from inside one of its own handlers, only once the
+// outermost handler has returned); heap-only classes (frames, views, modeless windows) delete themselves there. The
 // destructor of an object whose window still exists destroys the window (created) or unbinds it (subclassed
 // or attached).
 //
@@ -48,6 +49,9 @@ public:
     // name. Classes are told apart by their style, cursor, background and icon.
     static const char* RegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                                         HICON hIcon = nullptr);
+
+    // The window procedure of the class library, for window classes of ours registered under a fixed name.
+    static WNDPROC GetStandardWndProc() { return &StdWndProc; }
 
     // Creates the window. pParentWnd may be null for a top-level window; nID is a child's control id or, for a
     // top-level window, its menu handle. FALSE when the window could not be created.
@@ -167,6 +171,10 @@ protected:
     virtual void OnShowWindow(BOOL bShow, UINT nStatus);
     virtual void OnContextMenu(HWND hWnd, POINT pos);
 
+    // Called once the object is bound to its window: after SubclassWindow (dialog controls) and after
+    // CreateEx (windows it creates). Controls finish their set-up here.
+    virtual void PreSubclassWindow() {}
+
     // Called after WM_NCDESTROY once the object is unbound. Heap-only classes delete themselves here.
     virtual void PostNcDestroy() {}
 
@@ -184,4 +192,6 @@ private:
     WNDPROC m_pfnSuper;     // previous window procedure of a subclassed window
     bool m_bCreated;        // this object created its window (the destructor destroys it)
     CurrentMsg m_cur;
+    int m_nDispatchDepth;       // handlers of this window running now (nested sends count)
+    bool m_bNcDestroyPending;   // WM_NCDESTROY seen; PostNcDestroy runs when the outermost handler returns
 };

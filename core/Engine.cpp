@@ -60,6 +60,8 @@ STDMETHODIMP_(ULONG) CEngine::Release()
 
     if (m_hThread == nullptr)
     {
+        // No thread ever ran: what was posted is disposed of while the engine is still whole.
+        CloseQueue();
         delete this;
         return 0;
     }
@@ -433,10 +435,31 @@ void CEngine::DiscardCommand(const CEngineCommand& cmd)
         return;
     }
     // Objects the engine would have owned.
-    if (cmd.m_nType == CmdStartTimer)
+    switch (cmd.m_nType)
+    {
+    case CmdStartTimer:
         delete static_cast<CEngineTimer*>(cmd.m_pObject);
-    else if (cmd.m_nType == CmdSocketEvent)
+        break;
+    case CmdSocketEvent:
         delete static_cast<CSocketNotification*>(cmd.m_pObject);
+        break;
+    case CmdAddHandle:
+    case CmdAddClaimedHandle:
+    case CmdRemoveHandle:
+    case CmdStopTimer:
+    case CmdTimerTick:
+    case CmdQuit:
+        break;
+    default:
+        try
+        {
+            OnDiscardCommand(cmd.m_nType, cmd.m_pObject, cmd.m_dwParam);
+        }
+        catch (...)
+        {
+        }
+        break;
+    }
 }
 
 void CEngine::OnStart() {}
@@ -444,3 +467,4 @@ void CEngine::OnStop() {}
 void CEngine::OnHandle(DWORD) {}
 void CEngine::OnCommand(int, void*, DWORD) {}
 void CEngine::OnTimer(CEngineTimer*) {}
+void CEngine::OnDiscardCommand(int, void*, DWORD) {}

@@ -94,6 +94,12 @@ protected:
     virtual void OnHandle(DWORD dwCookie);
     virtual void OnCommand(int nType, void* pObject, DWORD dwParam);
     virtual void OnTimer(CEngineTimer* pTimer);
+    // A command of the engine's own type that never ran: still queued when the loop ended (posted while or
+    // after it stopped), or queued on an engine whose thread never started. Called in place of OnCommand,
+    // only when the poster does not wait (a waiting poster keeps its object); the engine frees what it
+    // would have taken over (heap records, counted references). On the engine thread, before the object
+    // is destroyed.
+    virtual void OnDiscardCommand(int nType, void* pObject, DWORD dwParam);
 
     // Allocates a timer and posts CmdStartTimer without waiting; the record identifies the timer in
     // OnTimer and for KillTimer. Null when memory is short or the loop has ended. A timer asked for after
@@ -123,7 +129,7 @@ private:
     int FindWaitEntry(HANDLE hHandle) const;
     void DispatchSocketEvent(CSocketNotification* pRecord);
     void CloseQueue();
-    static void DiscardCommand(const CEngineCommand& cmd);
+    void DiscardCommand(const CEngineCommand& cmd);
 
     // Timers (EngineTimer.cpp)
     void StartTimer(CEngineTimer* pTimer);

@@ -37,6 +37,66 @@ void UrlDecode(CString& str)
     str = out;
 }
 
+bool HasLineEndOrNul(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0')
+            return true;
+    return false;
+}
+
+CString UrlEncode(const char* pszText, const char* pszKept)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    CString out;
+    if (pszText == nullptr)
+        return out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszText); *p != 0; ++p)
+    {
+        unsigned char c = *p;
+        bool bAlnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (bAlnum || (pszKept != nullptr && std::strchr(pszKept, c) != nullptr))
+            out += (char)c;
+        else
+        {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+int FindUrlLogin(const char* pszUrl, int* piStart)
+{
+    if (pszUrl == nullptr)
+        return -1;
+    const char* scheme = std::strstr(pszUrl, "://");
+    if (scheme == nullptr)
+        return -1;
+    int start = (int)(scheme - pszUrl) + 3;
+    int at = -1;
+    for (int i = start; pszUrl[i] != '\0' && pszUrl[i] != '/'; ++i)
+        if (pszUrl[i] == '@')
+            at = i;
+    if (at >= 0 && piStart != nullptr)
+        *piStart = start;
+    return at;
+}
+
+CString StripUrlPassword(const char* pszUrl)
+{
+    CString text = pszUrl ? pszUrl : "";
+    int start = 0;
+    int at = FindUrlLogin(pszUrl, &start);
+    if (at < 0)
+        return text;
+    int colon = text.Find(':', start);
+    if (colon >= 0 && colon < at)
+        text.Delete(colon, at - colon);
+    return text;
+}
+
 CString StripUrlComponents(const char* pszText, int n)
 {
     if (pszText == nullptr)

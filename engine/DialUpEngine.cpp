@@ -205,6 +205,12 @@ void CDialUpEngine::OnTimer(CEngineTimer* pTimer)
         StartAttempt();
 }
 
+void CDialUpEngine::OnDiscardCommand(int nType, void* pObject, DWORD)
+{
+    if (nType == CmdDial)
+        delete (CDialRequest*)pObject;
+}
+
 void CDialUpEngine::TakeRequest(CDialRequest* pRequest)
 {
     if (!pRequest)

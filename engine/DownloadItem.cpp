@@ -12,6 +12,7 @@
 #include "core/ProxyInfo.h"
 #include "core/Settings.h"
 #include "core/TrafficMode.h"
+#include "core/UrlText.h"
 #include "core/ViewFilter.h"
 #include "core/UrlUtils.h"
 #include "engine/ITransferConnection.h"
@@ -167,7 +168,9 @@ CDownloadItem::~CDownloadItem()
 // ---------------------------------------------------------------------------------------------------------
 // Getters (any thread: text fields are copied under the item lock)
 
-CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return m_params.m_csOriginalURL; }
+// The parameters keep the original URL as given (a restart takes the login from it again); what leaves the
+// download is without the password.
+CString CDownloadItem::GetOriginalURL() { CDownloadItemLock l(&m_lock); return StripUrlPassword(m_params.m_csOriginalURL); }
 CString CDownloadItem::GetURL() { CDownloadItemLock l(&m_lock); return m_params.m_csURL; }
 CString CDownloadItem::GetServer() { CDownloadItemLock l(&m_lock); return m_params.m_csServer; }
 CString CDownloadItem::GetFileName() { CDownloadItemLock l(&m_lock); return m_params.m_csFileName; }
@@ -249,7 +252,7 @@ void CDownloadItem::LogEntry(LPCSTR text, int type)
 
 void CDownloadItem::LogWithURL(int type)
 {
-    CString url = CDownloadParams::HidePassword(GetOriginalURL());
+    CString url = GetOriginalURL();   // without the password
     LogEntry(url, type);
 }
 
@@ -658,16 +661,13 @@ void CDownloadItem::DetectCategory()
     int dot = name.ReverseFind('.');
     CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
     ext.MakeLower();
-    int count = GetCategoryCount();
-    if (!ext.IsEmpty()) {
-        for (int i = 0; i < count; ++i) {
-            CDownloadCategory category = ::GetCategory(i);
-            if (category.m_csExtList.Find(ext) >= 0) {
-                m_iCategory = i;
-                return;
-            }
-        }
+    // The extension must be a whole word of a category's list ("mp" is not "mp3"), as for a new download.
+    int byExtension = FindCategoryByExtension(ext);
+    if (byExtension >= 0) {
+        m_iCategory = byExtension;
+        return;
     }
+    int count = GetCategoryCount();
     for (int i = 0; i < count; ++i) {
         CDownloadCategory category = ::GetCategory(i);
         if (category.m_csFolder.CompareNoCase(folder) == 0) {
@@ -775,8 +775,9 @@ BOOL CDownloadItem::LoadFromTree(CPropertyTree& tree)
     if (!m_params.Load(tree))
         return FALSE;
     int value = -1;
+    // Without an ID the entry keeps -1: the list being loaded gives it a free one.
     if (!tree.GetNumber("ID", &value) || value < 0)
-        value = m_pOwner ? m_pOwner->GetFreeID() : 0;
+        value = -1;
     m_iID = value;
     if (tree.GetNumber("Head_FSize", &value) && (DWORD)value != 0 && (DWORD)value != 0xFFFFFFFF) {
         m_dwFileSize = (DWORD)value;

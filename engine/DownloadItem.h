@@ -159,9 +159,11 @@ public:
     void PostRequest(CDownloadRequest* request, BOOL wait) override;
     void ExecuteRequest(CDownloadRequest* request) override;
 
-    // IDownloadItemPersist (through the persist face)
+    // IDownloadItemPersist (through the persist face). A node without an "ID" loads with the ID -1.
     BOOL SaveToTree(CPropertyTree& tree);
     BOOL LoadFromTree(CPropertyTree& tree);
+    // Sets the ID of a download that is not yet in a list (the list loader's).
+    void SetID(int id) { m_iID = id; }
 
     // Sections and connections (downloader's thread).
     void RemoveConnection(int i);

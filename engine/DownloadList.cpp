@@ -1,8 +1,10 @@
 #include "engine/DownloadList.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/PropertyTree.h"
+#include "core/UrlText.h"
 #include "engine/DownloadItem.h"
 
 CReorderRequest::~CReorderRequest()
@@ -86,6 +88,7 @@ BOOL CDownloadList::Load(LPCSTR path, IDownloader* owner)
     if (!tree.EnterGroup("DNL_LIST"))
         return FALSE;
     CPropertyNode* group = tree.GetCurrentGroup();
+    std::vector<CDownloadItem*> withoutID;   // held by the list
     for (int i = 0; i < group->GetChildCount(); ++i) {
         CPropertyNode* child = group->GetChild(i);
         if (!child->m_bGroup || child->m_csName != "DNL")
@@ -100,13 +103,36 @@ BOOL CDownloadList::Load(LPCSTR path, IDownloader* owner)
         tree.EndGroup();
         if (!item)
             continue;
-        if (item->IsLoaded())
+        if (item->IsLoaded()) {
             Add(item);
+            if (item->GetID() < 0)
+                withoutID.push_back(item);
+        }
         item->Release();
     }
     tree.EndGroup();
+    // Entries without an ID get IDs free in this list (not in the owner's current one), once every stored
+    // ID is known.
+    for (CDownloadItem* item : withoutID)
+        item->SetID(GetFreeID());
     Renumber();
     return TRUE;
+}
+
+int CDownloadList::GetFreeID() const
+{
+    // The answer is never above the number of downloads, so the table needs no more entries than that.
+    size_t size = (size_t)m_items.GetSize() + 1 > 100 ? (size_t)m_items.GetSize() + 1 : 100;
+    std::vector<bool> used(size, false);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        int id = m_items[i]->GetID();
+        if (id >= 0 && (size_t)id < size)
+            used[(size_t)id] = true;
+    }
+    for (size_t i = 0; i < size; ++i)
+        if (!used[i])
+            return (int)i;
+    return (int)size;
 }
 
 BOOL CDownloadList::Save(LPCSTR path) const
@@ -143,7 +169,7 @@ BOOL CDownloadList::ExportURLs(LPCSTR path) const
         return FALSE;
     bool ok = true;
     for (int i = 0; i < m_items.GetSize() && ok; ++i) {
-        CString line = CDownloadParams::HidePassword(m_items[i]->GetOriginalURL());
+        CString line = StripUrlPassword(m_items[i]->GetOriginalURL());
         line += "\r\n";
         ok = fwrite((const char*)line, 1, (size_t)line.GetLength(), file) == (size_t)line.GetLength();
     }

@@ -52,7 +52,8 @@ public:
     void Discard();
 
     // Reads a list file. The owner becomes the owner of the new downloads. FALSE when the file cannot be
-    // read or parsed or has no "DNL_LIST"; entries that fail to load are skipped.
+    // read or parsed or has no "DNL_LIST"; entries that fail to load are skipped; an entry without an "ID"
+    // gets the smallest ID not yet used in this list.
     BOOL Load(LPCSTR path, IDownloader* owner);
     // Writes the downloads of ClientID 1 (through a temporary file); the write's result.
     BOOL Save(LPCSTR path) const;
@@ -61,6 +62,8 @@ public:
     // Applies a move and renumbers; entries whose download left the list are skipped. Does not notify.
     void Reorder(const CReorderRequest* request);
     void Renumber();
+    // The smallest ID no download of this list has (IDs of -1 do not count).
+    int GetFreeID() const;
 
 private:
     CArray<IDownloadItem*> m_items;

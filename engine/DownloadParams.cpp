@@ -137,10 +137,17 @@ BOOL CDownloadParams::SetURL(LPCSTR url)
 {
     if (!url)
         return FALSE;
+    // The login part is taken off before the URL is parsed: a password may hold "@" or ":", which would
+    // move the host the parser sees.
+    CString withoutLogin = url;
+    int loginStart = 0;
+    int at = FindUrlLogin(url, &loginStart);
+    if (at >= 0)
+        withoutLogin.Delete(loginStart, at + 1 - loginStart);
     DWORD service = 0;
     CString server, object;
     INTERNET_PORT port = 0;
-    if (!AfxParseURL(url, service, server, object, port))
+    if (!AfxParseURL(withoutLogin, service, server, object, port))
         return FALSE;
     int scheme;
     if (service == AFX_INET_SERVICE_HTTP)
@@ -153,16 +160,18 @@ BOOL CDownloadParams::SetURL(LPCSTR url)
         return FALSE;
     if (object.IsEmpty() || object[0] != '/')
         object = "/" + object;
+    // The URL text keeps the path as the URL gave it; the ftp path sent to the server is decoded once.
+    CString encodedObject = object;
     if (scheme == SchemeFtp) {
         UrlDecode(object);
         // A decoded line end or NUL would end the FTP command early and start another one.
-        for (int i = 0; i < object.GetLength(); ++i)
-            if (object[i] == '\r' || object[i] == '\n' || object[i] == '\0')
-                return FALSE;
+        if (HasLineEndOrNul(object))
+            return FALSE;
     }
 
     CLoginInfo login = m_login;
-    login.ParseFromURL(url);
+    if (!login.ParseFromURL(url))
+        return FALSE;
 
     CString rebuilt;
     CString hostPort = server;
@@ -170,7 +179,7 @@ BOOL CDownloadParams::SetURL(LPCSTR url)
     if (port != 0 && port != defaultPort)
         hostPort.AppendFormat(":%u", (unsigned)port);
     rebuilt.Format("%s://%s%s%s", scheme == SchemeHttp ? "http" : "ftp", (const char*)login.GetURLPrefix(),
-                   (const char*)hostPort, (const char*)object);
+                   (const char*)hostPort, (const char*)encodedObject);
 
     m_csPrevServer = m_csServer;
     m_csURL = rebuilt;
@@ -216,24 +225,6 @@ CString CDownloadParams::MakeSafeFileName(LPCSTR name)
     return name ? MakeSafe(name, true) : CString();
 }
 
-CString CDownloadParams::HidePassword(LPCSTR url)
-{
-    CString text = url ? url : "";
-    int scheme = text.Find("://");
-    if (scheme < 0)
-        return text;
-    int rest = scheme + 3;
-    int at = text.Find('@', rest);
-    int slash = text.Find('/', rest);
-    if (at < 0 || (slash >= 0 && slash < at))
-        return text;
-    int colon = text.Find(':', rest);
-    if (colon < 0 || colon > at)
-        return text;
-    text.Delete(colon, at - colon);
-    return text;
-}
-
 CString CDownloadParams::GetLocalPath() const
 {
     CString path = m_csLocalFolder;
@@ -254,7 +245,8 @@ void CDownloadParams::SetLocalPath(LPCSTR path)
     if (slash < 0 && text.GetLength() >= 2 && text[1] == ':')
         slash = 1;
     m_csLocalFolder = text.Left(slash + 1);
-    SetFileName(text.Mid(slash + 1));
+    // A path on the disk names its file as it is: "%41" in it is no escape (a moved "a%41.bin" stays so).
+    m_csFileName = MakeSafe(text.Mid(slash + 1), false);
 }
 
 void CDownloadParams::SetFileName(LPCSTR name)
@@ -270,8 +262,8 @@ BOOL CDownloadParams::SetFlags(DWORD flags)
 
 BOOL CDownloadParams::Save(CPropertyTree& tree) const
 {
-    if (!tree.AddString("URL_original", HidePassword(m_csOriginalURL)) ||
-        !tree.AddString("URL_remote", HidePassword(m_csURL)) ||
+    if (!tree.AddString("URL_original", StripUrlPassword(m_csOriginalURL)) ||
+        !tree.AddString("URL_remote", StripUrlPassword(m_csURL)) ||
         !tree.AddString("LocalFolder", m_csLocalFolder) || !tree.AddNumber("Prior", (UINT)m_iPriority) ||
         !tree.AddNumber("ClientID", (UINT)m_iClientID) || !tree.AddString("csPrevServer", m_csPrevServer))
         return FALSE;

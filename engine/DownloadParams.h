@@ -77,13 +77,16 @@ public:
     ~CDownloadParams();                                      // releases the result item
 
     // Parses and normalises the URL (scheme, server, object path, port, login) and derives a file name when
-    // none is set. FALSE for null, an unparsable URL, a scheme other than http and ftp, or an ftp path that
-    // decodes to CR, LF or NUL; on FALSE nothing at all is changed.
+    // none is set. The rebuilt URL keeps the path as given (an ftp object path is decoded once, the URL text
+    // not at all) and carries the user name but never the password. FALSE for null, an unparsable URL, a
+    // scheme other than http and ftp, an ftp path that decodes to CR, LF or NUL, or a login refused by
+    // CLoginInfo::ParseFromURL; on FALSE nothing at all is changed.
     BOOL SetURL(LPCSTR url);
 
     // Folder + backslash + file name.
     CString GetLocalPath() const;
-    // Splits a full path into folder (with its trailing backslash) and file name (through SetFileName).
+    // Splits a full path into folder (with its trailing backslash) and file name, made safe as SetFileName
+    // does but not decoded: a path on the disk holds no %XX escapes.
     void SetLocalPath(LPCSTR path);
     // Decodes %XX once and makes the name safe: only the part after the last "\" or "/", the characters
     // : * ? " < > | and control characters replaced by "_", trailing dots and blanks removed, "." / ".." and
@@ -93,7 +96,8 @@ public:
     BOOL SetFlags(DWORD flags);
 
     // The record's part of a download's "DNL" node of the list file. URL values are written without the
-    // password of a "user:password@" prefix; the password lives only in the protected LOGIN group.
+    // password of a "user:password@" prefix (StripUrlPassword); the password lives only in the protected
+    // LOGIN group.
     BOOL Save(CPropertyTree& tree) const;
     BOOL Load(CPropertyTree& tree);
 
@@ -104,11 +108,9 @@ public:
     static CString DeriveFileName(LPCSTR url);
     // The name SetFileName would store for the given text.
     static CString MakeSafeFileName(LPCSTR name);
-    // The URL without the password of a "user:password@" prefix (for logs, list file values and exports).
-    static CString HidePassword(LPCSTR url);
 
 public:
-    CString m_csURL;             // current URL, normalised; changes on redirects
+    CString m_csURL;             // current URL, normalised, without a password; changes on redirects
     CString m_csOriginalURL;     // the URL as first given; a restart goes back to it
     CString m_csLocalFolder;
     CString m_csFileName;        // %XX-decoded and safe

@@ -2,7 +2,6 @@
 #include "engine/Downloader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "core/DownloadCategory.h"
 #include "core/Guid.h"
@@ -12,6 +11,7 @@
 #include "core/FileUtils.h"
 #include "core/SettingsStore.h"
 #include "engine/DownloadItem.h"
+#include "engine/FileRelocator.h"
 #include "engine/ITransferConnection.h"
 
 IMPLEMENT_DYNCREATE(CDownloader, CEngine)
@@ -306,23 +306,8 @@ BOOL CDownloader::FindByID(int id, IDownloadItem** out)
 
 int CDownloader::GetFreeID()
 {
-    std::vector<int> ids;
-    {
-        CSingleLock lock(&m_listLock, TRUE);
-        if (m_pList)
-            for (int i = 0; i < m_pList->GetCount(); ++i)
-                ids.push_back(m_pList->ItemAt(i)->GetID());
-    }
-    // The answer is never above the number of downloads, so the table needs no more entries than that.
-    size_t size = ids.size() + 1 > 100 ? ids.size() + 1 : 100;
-    std::vector<bool> used(size, false);
-    for (int id : ids)
-        if (id >= 0 && (size_t)id < size)
-            used[(size_t)id] = true;
-    for (size_t i = 0; i < size; ++i)
-        if (!used[i])
-            return (int)i;
-    return (int)size;
+    CSingleLock lock(&m_listLock, TRUE);
+    return m_pList ? m_pList->GetFreeID() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -459,6 +444,32 @@ void CDownloader::OnCommand(int nType, void* pObject, DWORD dwParam)
         break;
     default:
         break;
+    }
+}
+
+void CDownloader::OnDiscardCommand(int nType, void* pObject, DWORD)
+{
+    switch (nType) {
+    case CmdAddDownload:
+        delete static_cast<CDownloadParams*>(pObject);   // with its reference on a result item
+        break;
+    case CmdImportURLs:
+    case CmdLoadList:
+    case CmdSaveList:
+    case CmdExportURLs:
+        FreeCommandText(static_cast<char*>(pObject));
+        break;
+    case CmdExecuteRequest:
+        delete static_cast<CDownloadRequest*>(pObject);   // with its reference on the download
+        break;
+    case CmdRelocationDone:
+        delete static_cast<CRelocationJob*>(pObject);
+        break;
+    case CmdRelocationProgress:
+        delete static_cast<CRelocationProgress*>(pObject);
+        break;
+    default:
+        break;   // the reorder request belongs to the downloads page; the others carry no object
     }
 }
 

@@ -70,6 +70,7 @@ protected:
     void OnStart() override;
     void OnStop() override;
     void OnCommand(int nType, void* pObject, DWORD dwParam) override;
+    void OnDiscardCommand(int nType, void* pObject, DWORD dwParam) override;
     void OnTimer(CEngineTimer* pTimer) override;
 
 private:
@@ -86,7 +87,9 @@ private:
     void SnapshotItems(CArray<IDownloadItem*>& items);   // references taken; release with ReleaseItems
     static void ReleaseItems(CArray<IDownloadItem*>& items);
     void ShutdownList(CDownloadList* list);
-    void SetAsideUnreadable(const CString& path);
+    // Renames an unreadable list file to "<path>.bad" (or .bad1, ...) and logs it. TRUE when there is nothing
+    // at the path or the file was set aside.
+    bool SetAsideUnreadable(const CString& path);
     void LogText(LPCSTR text, int type);
     void TrySendRows();
 

@@ -129,11 +129,11 @@ void CDownloader::ShutdownList(CDownloadList* list)
     }
 }
 
-void CDownloader::SetAsideUnreadable(const CString& path)
+bool CDownloader::SetAsideUnreadable(const CString& path)
 {
     DWORD attributes = ::GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return;   // nothing there (the first start)
+        return true;   // nothing there (the first start)
     for (int n = 0; n < 1000; ++n) {
         CString target;
         if (n == 0)
@@ -142,13 +142,15 @@ void CDownloader::SetAsideUnreadable(const CString& path)
             target.Format("%s.bad%d", (const char*)path, n);
         if (::MoveFileA(path, target)) {
             CString text;
-            text.Format("%s could not be read and was kept as %s", (const char*)path, (const char*)target);
-            LogText(text, LogTypeListLoaded);
-            return;
+            text.Format("Download list %s could not be read and was kept as %s", (const char*)path,
+                        (const char*)target);
+            LogText(text, LogTypeNote);
+            return true;
         }
         if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
-            return;
+            return false;
     }
+    return false;
 }
 
 void CDownloader::ExecuteLoadList(char* pathText)
@@ -184,13 +186,17 @@ void CDownloader::ExecuteLoadList(char* pathText)
             CSingleLock lock(&m_listLock, TRUE);
             first = m_pList == nullptr;
         }
+        // An unreadable default list is set aside before a later save could overwrite it. A failed load
+        // of another list keeps the current downloads (and the path they are saved to).
+        if (!first || !SetAsideUnreadable(path)) {
+            CString text;
+            text.Format("Download list %s could not be loaded", (const char*)path);
+            LogText(text, LogTypeNote);
+        }
         if (first) {
-            // An unreadable default list is set aside before a later save could overwrite it.
-            SetAsideUnreadable(path);
             CSingleLock lock(&m_listLock, TRUE);
             m_pList = new CDownloadList;
         }
-        // A failed load of another list keeps the current downloads (and the path they are saved to).
     }
     m_bRowsPending = true;
     TrySendRows();

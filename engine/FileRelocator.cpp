@@ -147,6 +147,14 @@ void CFileRelocator::OnCommand(int nType, void* pObject, DWORD dwParam)
     }
 }
 
+void CFileRelocator::OnDiscardCommand(int nType, void* pObject, DWORD dwParam)
+{
+    if (nType == CmdAddRelocationJob)
+        delete (CRelocationJob*)pObject;
+    else if (nType == CmdCancelRelocationJob && pObject && dwParam == 0)
+        ((IDownloadItem*)pObject)->Release();
+}
+
 void CFileRelocator::SetTimer()
 {
     if (!m_jobs.empty()) {

@@ -90,6 +90,7 @@ public:
 
 protected:
     void OnCommand(int nType, void* pObject, DWORD dwParam) override;
+    void OnDiscardCommand(int nType, void* pObject, DWORD dwParam) override;
     void OnTimer(CEngineTimer* pTimer) override;
 
 private:

@@ -1,6 +1,6 @@
-// Values that an FTP download reads out of control replies: the data address of a 227, the size that a
-// 150 (or 125) announces, the size of a 213, and the code that stands for a whole reply. Platform-free
-// plain functions; any thread.
+// Values read out of FTP control replies, by the download connection and the FTP browser's session alike:
+// the data address of a 227, the size that a 150 (or 125) announces, the size of a 213, and the code that
+// stands for a whole reply. Platform-free plain functions; any thread.
 #pragma once
 
 #include "classlib/Types.h"

@@ -67,6 +67,7 @@ public:
 
 struct IDownloadItem : public IUnknown
 {
+    // The URL as first given and the current one; neither shows the password of a login written in it.
     virtual CString GetOriginalURL() = 0;
     virtual CString GetURL() = 0;
     virtual CString GetServer() = 0;

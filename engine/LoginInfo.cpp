@@ -1,7 +1,10 @@
 #include "engine/LoginInfo.h"
 
+#include <cstring>
+
 #include "core/PropertyTree.h"
 #include "core/RegistryKey.h"
+#include "core/UrlText.h"
 
 void CLoginInfo::Set(int iUse, const char* pszUser, const char* pszPassword) {
   m_iUse = iUse;
@@ -9,33 +12,38 @@ void CLoginInfo::Set(int iUse, const char* pszUser, const char* pszPassword) {
   m_csPassword = pszPassword;
 }
 
-void CLoginInfo::ParseFromURL(const char* pszURL) {
-  if (pszURL == NULL) return;
-  CString url(pszURL);
-  int scheme = url.Find("://");
-  if (scheme < 0) return;
-  CString rest = url.Mid(scheme + 3);
-  int at = rest.Find('@');
-  int slash = rest.Find('/');
-  if (at < 0 || slash < 0 || slash < at) return;
-  int colon = rest.Find(':');
-  if (colon >= 0 && colon < at) {
-    m_csPassword = rest.Mid(colon + 1, at - colon - 1);
-    m_csUser = rest.Left(colon);
-  } else {
-    m_csUser = rest.Left(at);
+namespace {
+
+// The characters a user name keeps as they are in a URL's login part.
+const char* const kUserKept = "-._~!$&'()*+,;=";
+
+}  // namespace
+
+BOOL CLoginInfo::ParseFromURL(const char* pszURL) {
+  int start = 0;
+  int at = FindUrlLogin(pszURL, &start);
+  if (at < 0 || std::strchr(pszURL + at, '/') == nullptr) return TRUE;
+  CString login(pszURL + start, at - start);
+  int colon = login.Find(':');
+  CString user = colon >= 0 ? login.Left(colon) : login;
+  CString password = m_csPassword;
+  UrlDecode(user);
+  if (colon >= 0) {
+    password = login.Mid(colon + 1);
+    UrlDecode(password);
   }
+  // A decoded line end or NUL would end the USER or PASS command early and start another one.
+  if (HasLineEndOrNul(user) || HasLineEndOrNul(password)) return FALSE;
+  m_csUser = user;
+  m_csPassword = password;
   if (!m_csUser.IsEmpty()) m_iUse = 1;
+  return TRUE;
 }
 
 CString CLoginInfo::GetURLPrefix() const {
   CString prefix;
   if (m_iUse == 0 || m_csUser.IsEmpty()) return prefix;
-  prefix = m_csUser;
-  if (!m_csPassword.IsEmpty()) {
-    prefix += ':';
-    prefix += m_csPassword;
-  }
+  prefix = UrlEncode(m_csUser, kUserKept);
   prefix += '@';
   return prefix;
 }

@@ -23,12 +23,16 @@ public:
   const CString& GetPassword() const { return m_csPassword; }
 
   // Takes a login written in a URL as scheme://user[:password]@host/path. There is a login only when an "@"
-  // comes before the first "/" after "://"; a ":" after the "@" (a port) is not a password separator. Without
-  // a password in the URL the stored password stays. The use flag is set when the user name is not empty.
-  void ParseFromURL(const char* pszURL);
+  // comes before the first "/" after "://"; the last such "@" ends it, so a password may hold "@", and the
+  // first ":" before it separates user name and password (a ":" after it, a port, is not a separator). Both
+  // are %XX-decoded once. Without a password in the URL the stored password stays. The use flag is set when
+  // the user name is not empty. FALSE, and the record unchanged, when the decoded user name or password
+  // holds CR, LF or NUL; TRUE otherwise (a URL without a login changes nothing).
+  BOOL ParseFromURL(const char* pszURL);
 
-  // "user:password@" (or "user@" without a password) when the login is used and the user name is not
-  // empty; otherwise empty. Goes between "://" and the host.
+  // The login part of a URL this record gives: the user name (%XX-encoded where a URL needs it) and "@"
+  // when the login is used and the user name is not empty; otherwise empty. Goes between "://" and the
+  // host. It never holds the password: URL texts are stored, logged and shown, the password is not.
   CString GetURLPrefix() const;
 
   // The subkey "Login" of the parent: "bLogin" (DWORD), "Username" and the scrambled "Password". Load

@@ -320,6 +320,13 @@ void CSocketEngine::OnCommand(int type, void* object, DWORD param)
     }
 }
 
+void CSocketEngine::OnDiscardCommand(int type, void* object, DWORD)
+{
+    // The sockets' posters wait for their commands; a lookup result is ours.
+    if (type == CmdDeliverResolve)
+        delete (CHostResolveRequest*)object;
+}
+
 void CSocketEngine::OnHandle(DWORD cookie)
 {
     IEngineSocket* socket = (IEngineSocket*)(DWORD_PTR)cookie;

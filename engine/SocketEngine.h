@@ -52,6 +52,7 @@ protected:
     void OnStop() override;
     void OnHandle(DWORD cookie) override;
     void OnCommand(int type, void* object, DWORD param) override;
+    void OnDiscardCommand(int type, void* object, DWORD param) override;
     void OnTimer(CEngineTimer* timer) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/IEngine.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
+#include "core/UrlText.h"
 #include "engine/DownloadParams.h"
 #include "engine/IDownloadItem.h"
 #include "engine/IDownloader.h"
@@ -208,7 +209,7 @@ void STDMETHODCALLTYPE CTransferConnection::CheckTimeout()
             continue;
         MarkClosed();
         m_pItem->SetStatus(StatusTimeout);
-        Log(CDownloadParams::HidePassword(m_pItem->GetOriginalURL()), LogTypeTimeout);
+        Log(StripUrlPassword(m_pItem->GetOriginalURL()), LogTypeTimeout);
         return;
     }
 }

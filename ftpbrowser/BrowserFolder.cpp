@@ -151,9 +151,16 @@ BOOL STDMETHODCALLTYPE CBrowserFolder::GetParent(IBrowserFolder** ppFolder)
     return TRUE;
 }
 
+bool CBrowserFolder::IsChildName(const char* pszName)
+{
+    // Listing lines without a name (a "total" line, layouts the parser does not read) and the folder's own
+    // "." and ".." entries make no nodes.
+    return pszName != nullptr && *pszName != '\0' && std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0;
+}
+
 void CBrowserFolder::StoreFolder(const char* pszName)
 {
-    if (pszName == nullptr || std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0)
+    if (!IsChildName(pszName))
         return;
     CSingleLock lock(&m_lock, TRUE);
     if (m_nState != FolderListing)
@@ -164,11 +171,13 @@ void CBrowserFolder::StoreFolder(const char* pszName)
 
 void CBrowserFolder::StoreFile(const char* pszName, DWORD dwSizeLow, DWORD dwSizeHigh, time_t tTime)
 {
+    if (!IsChildName(pszName))
+        return;
     CSingleLock lock(&m_lock, TRUE);
     if (m_nState != FolderListing)
         return;
     CFileRecord* pRecord = new CFileRecord;
-    pRecord->m_csName = pszName != nullptr ? pszName : "";
+    pRecord->m_csName = pszName;
     pRecord->m_dwSizeLow = dwSizeLow;
     pRecord->m_dwSizeHigh = dwSizeHigh;
     pRecord->m_tTime = tTime;

@@ -48,7 +48,10 @@ protected:
     virtual IBrowserFolder* NewFolderNode(const CString& csName) = 0;
     virtual IBrowserFile* NewFileNode(const CFileRecord& record) = 0;
 
-    // Listing results: kept and delivered (while the state is 1, listing).
+    // A listed name that stands for a child: not empty, not "." or "..".
+    static bool IsChildName(const char* pszName);
+    // Listing results: kept and delivered (while the state is 1, listing). Names that are no child's are
+    // dropped.
     void StoreFolder(const char* pszName);
     void StoreFile(const char* pszName, DWORD dwSizeLow, DWORD dwSizeHigh, time_t tTime);
 

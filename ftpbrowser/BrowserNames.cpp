@@ -2,28 +2,11 @@
 
 #include <cstring>
 
+#include "core/UrlText.h"
+
 CString EncodeUrlName(const char* pszName)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    static const char kKept[] = "-._~!$&'()*+,=:@";
-    CString out;
-    if (pszName == nullptr)
-        return out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszName); *p != 0; ++p)
-    {
-        unsigned char c = *p;
-        bool bKeep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     std::strchr(kKept, c) != nullptr;
-        if (bKeep)
-            out += (char)c;
-        else
-        {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return UrlEncode(pszName, "-._~!$&'()*+,=:@");
 }
 
 CString GetLastPathPart(const char* pszPath)

@@ -145,6 +145,14 @@ void CFTPEngine::OnStop()
     }
 }
 
+void CFTPEngine::OnDiscardCommand(int nType, void* pObject, DWORD)
+{
+    // Queued FTP commands are waited for by their posters, and a finished one is still in the engine's
+    // lists; a lookup result is ours.
+    if (nType == CmdFTPHostResolved)
+        delete static_cast<CFTPResolveResult*>(pObject);
+}
+
 void CFTPEngine::OnCommand(int nType, void* pObject, DWORD dwParam)
 {
     switch (nType)

@@ -43,6 +43,7 @@ protected:
     void OnStart() override;
     void OnStop() override;
     void OnCommand(int nType, void* pObject, DWORD dwParam) override;
+    void OnDiscardCommand(int nType, void* pObject, DWORD dwParam) override;
     void OnTimer(CEngineTimer* pTimer) override;
 
 private:

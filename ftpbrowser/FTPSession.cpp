@@ -382,13 +382,28 @@ BOOL STDMETHODCALLTYPE CFTPSession::OnAccept(IEngineSocket* pSocket)
 {
     if (pSocket == nullptr || pSocket != m_pData)
         return TRUE;
-    if (m_pData->Accept())
+    if (!m_pData->Accept())
     {
-        WriteLog("Data connection accepted", LogTypeConnected);
-        m_pData->Kick();
-    }
-    else
         Finish(3, "Could not establish connection");
+        return TRUE;
+    }
+    // The data must come from the host the control connection talks to, not from whoever connects first.
+    sockaddr_in peer, server;
+    std::memset(&peer, 0, sizeof(peer));
+    std::memset(&server, 0, sizeof(server));
+    m_pData->GetPeerAddress(&peer);
+    if (m_pControl != nullptr)
+        m_pControl->GetPeerAddress(&server);
+    if (m_pControl == nullptr || peer.sin_addr.s_addr != server.sin_addr.s_addr)
+    {
+        CString text;
+        text.Format("Data connection from %s refused", (const char*)FormatSockAddr(&peer, TRUE));
+        WriteLog(text, LogTypeConnectionClosed);
+        Finish(3, "Could not establish connection");
+        return TRUE;
+    }
+    WriteLog("Data connection accepted", LogTypeConnected);
+    m_pData->Kick();
     return TRUE;
 }
 

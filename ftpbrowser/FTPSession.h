@@ -8,6 +8,9 @@
 // Threads: everything runs on the FTP engine thread, except OnHostResolved (socket engine thread), which only
 // posts the result to the FTP engine (command 703); the result is applied there (OnHostResolvedHere).
 //
+// Data connections belong to the control connection's host only: a passive one goes there whatever address
+// the 227 names (only its port is used), an active one is refused when it comes from anywhere else.
+//
 // The control connection is dropped (and the next command logs in anew) whenever a command ends while a
 // reply to it is still outstanding (cancel, time-out, a local failure mid-transfer) or a login is refused,
 // so that a late reply can never be taken for the answer to the next command.
@@ -91,9 +94,6 @@ public:
     // four characters as the last command. FALSE without a control connection or when the send fails.
     BOOL SendCommand(const CString& csCommand);
 
-    // The session's parse of a 227 reply: the last run of digits and commas that holds six numbers of
-    // 0-255. FALSE when there is none.
-    static BOOL ParsePassiveReply(const char* pszReply, sockaddr_in* pAddress);
     // %XX-decodes a path or name from a command; FALSE when the result holds CR, LF or NUL.
     static BOOL DecodeCommandPath(const CString& csIn, CString* pOut);
 
@@ -109,11 +109,16 @@ private:
     void SendNextCommand();
     BOOL BuildOperation(CString* pOut);
     BOOL OpenActiveData(CString* pOut);
+    void OpenPassiveData(const CString& csReply);
     void SendFileBlock();
     void HandleReply(const CString& csReply);
     void HandleReplyLine(int nCode, const CString& csReply);
     void HandleListLine(const CString& csLine);
     bool LastIs(const char* pszCommand) const { return m_csLastCommand == pszCommand; }
+    // 226 (or 250 to LIST): the transfer is complete.
+    void OnTransferEndReply(const CString& csReply);
+    // After a final reply: the command goes on (a next command follows, or its data connection is open).
+    bool AwaitsMore() const;
     void OnControlLost();
     void TimeOut();
 

@@ -5,6 +5,7 @@
 
 #include "core/LogTypes.h"
 #include "core/UrlText.h"
+#include "engine/FtpReplyValues.h"
 #include "engine/ISocketEngine.h"
 #include "engine/SocketEventProxy.h"
 #include "ftpbrowser/FTPCommand.h"
@@ -25,68 +26,6 @@ BOOL CFTPSession::DecodeCommandPath(const CString& csIn, CString* pOut)
         return FALSE;
     if (pOut != nullptr)
         *pOut = s;
-    return TRUE;
-}
-
-BOOL CFTPSession::ParsePassiveReply(const char* pszReply, sockaddr_in* pAddress)
-{
-    if (pszReply == nullptr)
-        return FALSE;
-    int found[6] = {0};
-    bool bFound = false;
-    const char* p = pszReply;
-    while (*p != '\0')
-    {
-        if (!((*p >= '0' && *p <= '9') || *p == ','))
-        {
-            ++p;
-            continue;
-        }
-        const char* pStart = p;
-        while ((*p >= '0' && *p <= '9') || *p == ',')
-            ++p;
-        // One run of digits and commas: exactly six numbers of 0-255.
-        int numbers[6];
-        int nCount = 0;
-        bool bGood = true;
-        const char* q = pStart;
-        while (q < p && bGood)
-        {
-            int nValue = 0;
-            int nDigits = 0;
-            while (q < p && *q >= '0' && *q <= '9')
-            {
-                nValue = nValue * 10 + (*q - '0');
-                if (++nDigits > 3)
-                    bGood = false;
-                ++q;
-            }
-            if (nDigits == 0 || nValue > 255 || nCount == 6)
-                bGood = false;
-            else
-                numbers[nCount++] = nValue;
-            if (q < p)
-                ++q;  // the comma
-            if (q == p && p[-1] == ',')
-                bGood = false;
-        }
-        if (bGood && nCount == 6)
-        {
-            std::memcpy(found, numbers, sizeof(found));
-            bFound = true;
-        }
-    }
-    if (!bFound)
-        return FALSE;
-    if (pAddress != nullptr)
-    {
-        std::memset(pAddress, 0, sizeof(*pAddress));
-        pAddress->sin_family = AF_INET;
-        unsigned char* b = reinterpret_cast<unsigned char*>(&pAddress->sin_addr.s_addr);
-        for (int i = 0; i < 4; ++i)
-            b[i] = (unsigned char)found[i];
-        pAddress->sin_port = htons((u_short)(found[4] * 256 + found[5]));
-    }
     return TRUE;
 }
 
@@ -267,6 +206,43 @@ BOOL CFTPSession::OpenActiveData(CString* pOut)
     return FALSE;
 }
 
+void CFTPSession::OpenPassiveData(const CString& csReply)
+{
+    BYTE address[4];
+    WORD nPort = 0;
+    if (!ParseFtpPassiveReply(csReply, address, &nPort) || nPort == 0)
+    {
+        Finish(3, "Invalid PASV format");
+        return;
+    }
+    // Only the port of the reply is used: the data connection goes to the host the control connection
+    // talks to, so a reply can never send the session to another host (and a server behind address
+    // translation that names an address it cannot be reached at still works).
+    if (m_pControl == nullptr)
+    {
+        Finish(3, "Could not establish connection");
+        return;
+    }
+    sockaddr_in target;
+    std::memset(&target, 0, sizeof(target));
+    m_pControl->GetPeerAddress(&target);
+    target.sin_family = AF_INET;
+    target.sin_port = htons(nPort);
+    WriteLog("Opening listening connection", LogTypeConnecting);
+    ISocketEngine* pSockets = nullptr;
+    if (m_pProxy != nullptr && QuerySocketEngine(&pSockets) && pSockets != nullptr)
+    {
+        IEngineSocket* pSocket = nullptr;
+        pSockets->CreateConnected(m_pProxy->GetEventsFace(), target, &pSocket, FALSE);
+        pSockets->Release();
+        DropData();
+        m_pData = pSocket;
+        if (m_pData != nullptr && m_pData->IsValid() && m_pData->RegisterEvent())
+            return;
+    }
+    Finish(3, "Could not establish connection");
+}
+
 void CFTPSession::SendFileBlock()
 {
     CFTPUploadCommand* pCommand = static_cast<CFTPUploadCommand*>(m_pCurrent);
@@ -365,17 +341,43 @@ void CFTPSession::HandleReply(const CString& csReply)
             m_bReplyPending = 0;
     }
     bool bAnswered = false;
+    int nFinalCode = -1;
     for (int i = 0; i < reply.GetCount() && m_pCurrent != nullptr; ++i)
     {
         int nCode = reply.GetCode(i);
         if (nCode < 0 || reply.IsContinuation(i))
             continue;
         bAnswered = true;
+        if (nCode >= 200)
+            nFinalCode = nCode;
         HandleReplyLine(nCode, csReply);
     }
     // Text without a reply code answers nothing: the next command still waits for the real answer.
-    if (m_pCurrent != nullptr && bAnswered)
-        m_bWaiting = 0;
+    if (m_pCurrent == nullptr || !bAnswered)
+        return;
+    m_bWaiting = 0;
+    // A final reply after which nothing is sent and no data is awaited ends the command: left current, it
+    // would hold the queue for good (nothing would ever time it out either).
+    if (nFinalCode >= 0 && !m_bReplyPending && !AwaitsMore())
+        Finish(nFinalCode < 300 ? 2 : 3, csReply);
+}
+
+void CFTPSession::OnTransferEndReply(const CString& csReply)
+{
+    m_bTransferComplete = 1;
+    // A listing ends once its data connection has closed as well (OnClose), in either order.
+    if ((LastIs("LIST") && m_pData == nullptr) || LastIs("STOR"))
+        Finish(2, csReply);
+}
+
+bool CFTPSession::AwaitsMore() const
+{
+    // The login and the first step of each operation lead to a next command (see SendNextCommand).
+    if (m_csLastCommand.IsEmpty() || LastIs("USER") || LastIs("PASS") || LastIs("TYPE") || LastIs("PORT") ||
+        LastIs("PASV") || LastIs("RNFR"))
+        return true;
+    // A listing or upload still has its data connection to finish.
+    return (LastIs("LIST") || LastIs("STOR")) && m_pData != nullptr;
 }
 
 void CFTPSession::HandleReplyLine(int nCode, const CString& csReply)
@@ -407,44 +409,19 @@ void CFTPSession::HandleReplyLine(int nCode, const CString& csReply)
         return;
     case 200:
     case 250:
-        if (LastIs("DELE") || LastIs("RMD") || LastIs("RNTO") || LastIs("STOR"))
+        // Some servers end a listing with 250 instead of 226.
+        if (nCode == 250 && LastIs("LIST"))
+            OnTransferEndReply(csReply);
+        else if (LastIs("DELE") || LastIs("RMD") || LastIs("RNTO") || LastIs("STOR"))
             Finish(2, csReply);
         return;
     case 226:
-        m_bTransferComplete = 1;
-        if (LastIs("LIST"))
-        {
-            if (m_pData == nullptr)
-                Finish(2, csReply);
-        }
-        else if (LastIs("STOR"))
-            Finish(2, csReply);
+        OnTransferEndReply(csReply);
         return;
     case 227:
-    {
-        if (!LastIs("PASV"))
-            return;
-        sockaddr_in address;
-        if (!ParsePassiveReply(csReply, &address))
-        {
-            Finish(3, "Invalid PASV format");
-            return;
-        }
-        WriteLog("Opening listening connection", LogTypeConnecting);
-        ISocketEngine* pSockets = nullptr;
-        if (m_pProxy != nullptr && QuerySocketEngine(&pSockets) && pSockets != nullptr)
-        {
-            IEngineSocket* pSocket = nullptr;
-            pSockets->CreateConnected(m_pProxy->GetEventsFace(), address, &pSocket, FALSE);
-            pSockets->Release();
-            DropData();
-            m_pData = pSocket;
-            if (m_pData != nullptr && m_pData->IsValid() && m_pData->RegisterEvent())
-                return;
-        }
-        Finish(3, "Could not establish connection");
+        if (LastIs("PASV"))
+            OpenPassiveData(csReply);
         return;
-    }
     case 230:
         if (LastIs("USER") || LastIs("PASS"))
         {

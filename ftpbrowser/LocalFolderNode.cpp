@@ -22,18 +22,37 @@ time_t FileTimeToTime(const FILETIME& ft)
 }  // namespace
 
 CLocalFolderNode::CLocalFolderNode(HWND hOwnerWnd)
-    : CBrowserFolder(hOwnerWnd, nullptr), m_hThread(nullptr), m_bStop(0)
+    : CBrowserFolder(hOwnerWnd, nullptr), m_hThread(nullptr), m_dwThreadId(0), m_bStop(0), m_bDeleteWhenDone(false)
 {
 }
 
 CLocalFolderNode::CLocalFolderNode(CLocalFolderNode* pParent)
-    : CBrowserFolder(pParent->GetOwnerWnd(), static_cast<IBrowserFolder*>(pParent)), m_hThread(nullptr), m_bStop(0)
+    : CBrowserFolder(pParent->GetOwnerWnd(), static_cast<IBrowserFolder*>(pParent)), m_hThread(nullptr),
+      m_dwThreadId(0), m_bStop(0), m_bDeleteWhenDone(false)
 {
 }
 
 CLocalFolderNode::~CLocalFolderNode()
 {
     StopThread();
+}
+
+STDMETHODIMP_(ULONG) CLocalFolderNode::Release()
+{
+    LONG n = ::InterlockedDecrement(&m_nRefCount);
+    if (n != 0)
+        return (ULONG)n;
+    // The last reference can go on the enumeration thread itself (a child it made and could not deliver,
+    // or its own hold on the folder while a delivery ran). That thread still uses the folder and cannot
+    // wait for itself: it stops, and deletes the folder when it has left it.
+    if (m_hThread != nullptr && ::GetCurrentThreadId() == m_dwThreadId)
+    {
+        ::InterlockedExchange(&m_bStop, 1);
+        m_bDeleteWhenDone = true;
+        return 0;
+    }
+    delete this;
+    return 0;
 }
 
 LONG CLocalFolderNode::GetRunningEnumerations()
@@ -70,6 +89,13 @@ void CLocalFolderNode::StopThread()
 {
     if (m_hThread == nullptr)
         return;
+    if (::GetCurrentThreadId() == m_dwThreadId)
+    {
+        // Deleted by the enumeration thread as it ends (Release): nothing to wait for.
+        ::CloseHandle(m_hThread);
+        m_hThread = nullptr;
+        return;
+    }
     {
         CSingleLock lock(&m_lock, TRUE);
         ::InterlockedExchange(&m_bStop, 1);
@@ -77,6 +103,7 @@ void CLocalFolderNode::StopThread()
     ::WaitForSingleObject(m_hThread, INFINITE);
     ::CloseHandle(m_hThread);
     m_hThread = nullptr;
+    m_dwThreadId = 0;
     ::InterlockedExchange(&m_bStop, 0);
 }
 
@@ -91,7 +118,7 @@ void CLocalFolderNode::BeginListing()
     StopThread();
     CSingleLock lock(&m_lock, TRUE);
     m_nState = FolderListing;
-    m_hThread = ::CreateThread(nullptr, 0, EnumerationThread, this, CREATE_SUSPENDED, nullptr);
+    m_hThread = ::CreateThread(nullptr, 0, EnumerationThread, this, CREATE_SUSPENDED, &m_dwThreadId);
     if (m_hThread == nullptr)
     {
         m_nState = FolderFailed;
@@ -111,6 +138,8 @@ DWORD WINAPI CLocalFolderNode::EnumerationThread(LPVOID pParam)
     catch (...)
     {
     }
+    if (pThis->m_bDeleteWhenDone)
+        delete pThis;
     ::InterlockedDecrement(&g_nRunningEnumerations);
     return 0;
 }

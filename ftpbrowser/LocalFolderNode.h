@@ -2,7 +2,8 @@
 // thread of its own; local nodes show the disk but offer no operations.
 //
 // Threads: the enumeration thread stores and delivers what it finds under the folder's lock; destroying
-// the folder stops the thread and waits for it to end.
+// the folder stops the thread and waits for it to end, except when the last reference goes on that thread
+// itself: then the thread stops and deletes the folder as it ends.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,9 @@ public:
     // A root folder of the window, or a subfolder (same window). One reference.
     explicit CLocalFolderNode(HWND hOwnerWnd);
     explicit CLocalFolderNode(CLocalFolderNode* pParent);
+
+    // The last release on the folder's own enumeration thread leaves the deleting to that thread's end.
+    STDMETHODIMP_(ULONG) Release() override;
 
     // A path; a trailing "\" is dropped except on a drive root ("C:\").
     void STDMETHODCALLTYPE SetURL(const char* pszPath) override;
@@ -45,7 +49,9 @@ private:
     CString ChildPath(const CString& csName) const;
 
     HANDLE m_hThread;          // the enumeration thread, null when none was started
+    DWORD m_dwThreadId;        // its id
     volatile LONG m_bStop;
+    bool m_bDeleteWhenDone;    // set and read on the enumeration thread only
 };
 
 class CLocalFileNode : public CBrowserFile

@@ -68,3 +68,15 @@
 #define ID_CATEGORY_FOLDER_LAST     34100
 #define ID_APP_ABOUT_CMD            57664
 #define ID_APP_EXIT_CMD             57665
+
+// UI toolkit (Toolkit.rc).
+// The do-not-show-again question box and its controls.
+#define IDD_DONTSHOWAGAIN           142
+#define IDC_DONTSHOWAGAIN_CHECK     1013
+#define IDC_DONTSHOWAGAIN_ICON      1014
+#define IDC_DONTSHOWAGAIN_TEXT      1015
+// Image of the browse button at the right end of a path field (white is transparent).
+#define IDB_BROWSE_BUTTON           1023
+#define IDS_AUTOSTART_QUESTION      61389
+#define IDS_FILTER_WAVE_FILES       61343
+#define IDS_FILTER_ALL_FILES        63257

@@ -200,6 +200,11 @@ void CSchedulerEngine::OnCommand(int nType, void* pObject, DWORD dwParam) {
   if (dwParam) SetEvent(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dwParam)));
 }
 
+void CSchedulerEngine::OnDiscardCommand(int nType, void* pObject, DWORD) {
+  // Adding and removing tasks is waited for by their posters; the ID array is ours.
+  if (nType == CmdRemoveScheduledDownloads) delete static_cast<CDWordArray*>(pObject);
+}
+
 void CSchedulerEngine::DoAddTask(ISchedulerTask* task) {
   if (!task) return;
   task->AddRef();

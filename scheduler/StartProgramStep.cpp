@@ -6,13 +6,20 @@
 #include "scheduler/IStepOptions.h"
 #include "scheduler/SchedulerLock.h"
 
+CString CStartProgramStep::ProgramFile(const CString& program) {
+  // A path typed in quotes ("C:\My Tools\run.exe") names the file inside them.
+  if (program.GetLength() >= 2 && program[0] == '"' && program[program.GetLength() - 1] == '"')
+    return program.Mid(1, program.GetLength() - 2);
+  return program;
+}
+
 CString CStartProgramStep::BuildCommandLine(const CString& program, const CString& arguments) {
+  CString file = ProgramFile(program);
   CString line;
-  bool quote = program.Find(' ') >= 0 && !(program.GetLength() >= 2 && program[0] == '"');
-  if (quote)
-    line.Format("\"%s\" %s", static_cast<const char*>(program), static_cast<const char*>(arguments));
+  if (file.Find(' ') >= 0 || file != program)
+    line.Format("\"%s\" %s", static_cast<const char*>(file), static_cast<const char*>(arguments));
   else
-    line.Format("%s %s", static_cast<const char*>(program), static_cast<const char*>(arguments));
+    line.Format("%s %s", static_cast<const char*>(file), static_cast<const char*>(arguments));
   return line;
 }
 
@@ -66,7 +73,8 @@ BOOL CStartProgramStep::Execute() {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, folder.IsEmpty() ? nullptr : static_cast<const char*>(folder),
+  CString file = ProgramFile(program);
+  if (CreateProcessA(file, line, nullptr, nullptr, FALSE, 0, nullptr, folder.IsEmpty() ? nullptr : static_cast<const char*>(folder),
                      &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

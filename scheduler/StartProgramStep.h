@@ -9,6 +9,9 @@ public:
   // The command line for the program and its arguments: the path (quoted when it holds a blank and is
   // not quoted already), one blank, the arguments.
   static CString BuildCommandLine(const CString& program, const CString& arguments);
+  // The file that the program path names (the application name): the path without the quotes it was
+  // typed in, if any.
+  static CString ProgramFile(const CString& program);
 
   void Exchange(IStepOptions* options, bool toEditor) override;
   bool Load(CPropertyTree* tree) override;

@@ -136,8 +136,12 @@ BOOL CPageScanner::OnDownloadEvent(int event, IDownloadItem* download)
     DWORD superStatus = m_pDownload->GetSuperStatus();
     if (IsErrorStatus(status))
         m_pSession->Trace("!Dnl failed:", m_pEntry->m_csURL);
-    if (status == StatusWaitForUser)
+    if (status == StatusWaitForUser) {
+        // The download waits for an answer (a login for a 401 page) that nobody gives a hidden download:
+        // the page is not to be had, and this scanner's part of the search ends here.
+        EndScan(false);   // destroys this scanner
         return TRUE;
+    }
     if (superStatus == StatusRedirecting && !IsErrorStatus(status) && status != StatusFinished) {
         m_csPageURL = m_pDownload->GetURL();
         return TRUE;
@@ -148,7 +152,7 @@ BOOL CPageScanner::OnDownloadEvent(int event, IDownloadItem* download)
         CString url = m_pDownload->GetURL();
         if (superStatus == StatusRedirecting || url != m_csFetchURL)
             m_csPageURL = url;
-        HandlePage();   // destroys this scanner
+        EndScan(true);   // destroys this scanner
         return TRUE;
     }
     return TRUE;
@@ -183,9 +187,9 @@ bool CPageScanner::ReadPage()
     return true;
 }
 
-void CPageScanner::HandlePage()
+void CPageScanner::EndScan(bool readPage)
 {
-    if (ReadPage()) {
+    if (readPage && ReadPage()) {
         m_pHtml->CollectLinks(m_links);
         for (int i = 0; i < m_links.GetSize(); ++i)
             m_pSession->OnLink(this, m_links[i]);

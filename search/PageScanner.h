@@ -2,7 +2,8 @@
 // downloader for a hidden download of the page (ClientID 3, never listed, saved or renamed, highest
 // priority, one whole-file request) into a temporary file "srch*.tmp" in the default download folder. When
 // that download has finished or failed, the scanner reads the file (at most CHtmlScanner::kMaxPageLength
-// bytes), hands every anchor to the session, deletes the file and asks the session to remove it.
+// bytes), hands every anchor to the session, deletes the file and asks the session to remove it. A download
+// that waits for the user (a login) ends the scanner the same way, without reading the page.
 //
 // Everything runs on the search engine's thread; the download's events reach it through command 502.
 #pragma once
@@ -47,7 +48,9 @@ public:
 
 private:
     bool IsOwnDownload(IDownloadItem* download) const;
-    void HandlePage();
+    // Hands the page's links to the session when readPage is set and the page can be read; then deletes
+    // the file and asks the session to remove (destroy) this scanner.
+    void EndScan(bool readPage);
     bool ReadPage();
 
     IDownloader* m_pDownloader;        // a reference

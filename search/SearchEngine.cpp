@@ -152,6 +152,14 @@ void CSearchEngine::OnCommand(int nType, void* pObject, DWORD dwParam)
     }
 }
 
+void CSearchEngine::OnDiscardCommand(int nType, void*, DWORD dwParam)
+{
+    // The starter of a search keeps its parameters until it learns that the search started; a session to
+    // stop is still in the session list, which OnStop ends.
+    if (nType == CmdSearchDownloadEvent && dwParam)
+        ((IDownloadItem*)(DWORD_PTR)dwParam)->Release();
+}
+
 void CSearchEngine::ExecuteStart(CSearchParams* params)
 {
     if (!params)

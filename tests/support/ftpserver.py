@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """FTP server for the tests (pyftpdlib) on 127.0.0.1.
 
-Users: anonymous (read only), "tester" / "secret" (full rights) and "quick", which is logged in straight
-after USER (230 without PASS). Options:
+Users: anonymous (read only), "tester" / "secret" (full rights), "quick", which is logged in straight
+after USER (230 without PASS), and "marks" / "p@ss:%41" (read only; a password holding URL syntax). Options:
   --max-cons-per-ip N   refuse further logins from one address ("421 Too many connections ...")
   --size-in-150         RETR's preliminary reply is a 150 ending with "(N bytes)", as many servers send it
   --no-size             SIZE is not understood (502), so a client learns no size at all
@@ -46,6 +46,7 @@ def main():
     auth = DummyAuthorizer()
     auth.add_user("tester", "secret", args.root, perm="elradfmwMT")
     auth.add_user("quick", "", args.root, perm="elr")
+    auth.add_user("marks", "p@ss:%41", args.root, perm="elr")
     auth.add_anonymous(args.root, perm="elr")
 
     size_in_150 = args.size_in_150

@@ -2,7 +2,8 @@
 # An HTTP proxy for the search tests that serves fixture pages in place of the web. It answers absolute
 # request lines ("GET http://host[:port]/path?query HTTP/1.0") from ROOT/<host>/<key>, where key is the path
 # and query with every character outside [A-Za-z0-9.-] turned into "_" ("/" alone gives "_"). A file
-# <key>.redirect holds a Location for a 302 answer; a missing file gets 404. Every request is appended to
+# <key>.redirect holds a Location for a 302 answer; a file <key>.login makes the page answer 401 asking for
+# a login (its text is the page served with it); a missing file gets 404. Every request is appended to
 # LOG as "host key" lines. Prints the port on stdout once it listens.
 import http.server
 import os
@@ -44,18 +45,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header('Content-Length', '0')
             self.end_headers()
             return
+        if os.path.isfile(base + '.login'):
+            with open(base + '.login', 'rb') as f:
+                self.page(401, f.read(), body_wanted, [('WWW-Authenticate', 'Basic realm="fixture"')])
+            return
         if not host or not os.path.isfile(base):
-            body = b'<html><body>Not here</body></html>'
-            self.send_response(404)
-            self.send_header('Content-Type', 'text/html')
-            self.send_header('Content-Length', str(len(body)))
-            self.end_headers()
-            if body_wanted:
-                self.wfile.write(body)
+            self.page(404, b'<html><body>Not here</body></html>', body_wanted)
             return
         with open(base, 'rb') as f:
-            body = f.read()
-        self.send_response(200)
+            self.page(200, f.read(), body_wanted)
+
+    def page(self, code, body, body_wanted, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
         self.send_header('Content-Type', 'text/html')
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()

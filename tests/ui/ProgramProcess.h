@@ -79,27 +79,37 @@ inline bool NothingLeftToPaint(HWND hWnd)
     return true;
 }
 
-// One capture of the whole test display into <dir>/<name>.png; TRUE when the file is there. With a
-// region (screen coordinates, not empty), *black tells whether that part of the picture is all black.
+// The ImageMagick geometry of a rectangle: WxH+X+Y.
+inline std::string Geometry(const RECT& rc)
+{
+    return std::to_string(rc.right - rc.left) + "x" + std::to_string(rc.bottom - rc.top) + "+" +
+           std::to_string(rc.left) + "+" + std::to_string(rc.top);
+}
+
+// One capture of the test display into <dir>/<name>.png (of the part pCrop names, in screen pixels, or of
+// all of it); TRUE when the file is there. With a region (screen pixels, not empty), *black tells whether
+// that part of the display was all black.
 inline bool CaptureDisplay(const std::string& display, const std::string& unixDir, const std::string& name,
-                           const RECT* region = nullptr, bool* black = nullptr)
+                           const RECT* pCrop, const RECT* region, bool* black)
 {
     std::string file = unixDir + "/" + name + ".png";
+    std::string full = file + ".full.png";
     std::string done = unixDir + "/" + name + ".done";
     ::DeleteFileA(WinPath(file).c_str());
     ::DeleteFileA(WinPath(done).c_str());
-    // The shell gets Wine's idea of PATH: name the usual Unix folders first. The picture is written under
-    // another name and renamed when complete; the marker tells that the capture has ended either way and
+    // The shell gets Wine's idea of PATH: name the usual Unix folders first. The picture is made under
+    // other names and renamed when complete; the marker tells that the capture has ended either way and
     // holds the brightest value of the region (0: all black).
-    std::string measure;
-    if (region)
-        measure = "convert '" + file + "' -crop " + std::to_string(region->right - region->left) + "x" +
-                  std::to_string(region->bottom - region->top) + "+" + std::to_string(region->left) + "+" +
-                  std::to_string(region->top) + " +repage -format '%[fx:maxima]' info: > '" + done + ".tmp'; ";
+    std::string measure = region ? "convert '" + full + "' -crop " + Geometry(*region) +
+                                       " +repage -format '%[fx:maxima]' info: > '" + done + ".tmp'; "
+                                 : std::string();
+    std::string keep = pCrop ? "convert '" + full + "' -crop " + Geometry(*pCrop) + " +repage '" + file +
+                                   ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"
+                             : "mv '" + full + "' '" + file + "'";
     if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "'; xwd -root -silent -display " +
-                        display + " | convert xwd:- '" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file +
-                        "'; rm -f '" + file + ".tmp.png'; " + measure + "mv '" + done + ".tmp' '" + done +
-                        "' 2>/dev/null || : > '" + done + "'"))
+                        display + " | convert xwd:- '" + full + "' && { " + measure + keep + "; }; rm -f '" + full +
+                        "' '" + file + ".tmp.png'; mv '" + done + ".tmp' '" + done + "' 2>/dev/null || : > '" +
+                        done + "'"))
         return false;
     WaitUntil([&] { return FileExists(WinPath(done)); }, 30000, 100);
     if (black) {
@@ -110,12 +120,13 @@ inline bool CaptureDisplay(const std::string& display, const std::string& unixDi
     return FileExists(WinPath(file));
 }
 
-// Saves a screenshot of the whole test display as <dir>/<name>.png for people to look at. With a window, the
-// capture waits (a bounded while) until the window has painted itself and its picture has reached the X
-// server (the window's client area is no longer all black on the display). A capture can fail (the X
-// server refuses to read a window that is changing, for one): a failure is reported in the test's output,
-// never as a failure of the test.
-inline void SaveScreenshot(const std::string& unixDir, const std::string& name, HWND hShown = nullptr)
+// Saves a screenshot of the test display (or of the part pCrop names, in screen pixels) as <dir>/<name>.png
+// for people to look at. With a window, the capture waits (a bounded while) until the window has painted
+// itself and its picture has reached the X server (its client area is no longer all black on the
+// display). A capture can fail (the X server refuses to read a window that is changing, for one): a
+// failure is reported in the test's output, never as a failure of the test.
+inline void SaveScreenshot(const std::string& unixDir, const std::string& name, HWND hShown = nullptr,
+                           const RECT* pCrop = nullptr)
 {
     std::string display = Env("DISPLAY");
     if (display.empty() || unixDir.empty()) {
@@ -133,7 +144,7 @@ inline void SaveScreenshot(const std::string& unixDir, const std::string& name, 
     }
     bool saved = false, black = false;
     WaitUntil([&] {
-        saved = CaptureDisplay(display, unixDir, name, region ? &client : nullptr, &black);
+        saved = CaptureDisplay(display, unixDir, name, pCrop, region ? &client : nullptr, &black);
         return saved && !black;
     }, 5000, 200);
     if (!saved)

@@ -84,16 +84,24 @@ TEST_F(HandlerFixture, OffersOnlyHttpAndFtpLinksWhoseExtensionIsAListedWord)
 
 TEST_F(HandlerFixture, PromptShowsTheUrlReadOnlyWithItsChoices)
 {
-    PromptAnswerer answerer(PromptAnswer{false, false, IDCANCEL});
-    VARIANT_BOOL cancel = VARIANT_FALSE;
-    m_browser.FireBeforeNavigate2(L"http://example.com/setup.zip", &cancel);
-    answerer.Stop();
-    ASSERT_TRUE(answerer.Seen());
-    EXPECT_EQ("http://example.com/setup.zip", answerer.UrlText());
-    EXPECT_TRUE(answerer.UrlReadOnly());
-    EXPECT_EQ("Don't offer to download files of this type", answerer.BoxTypeText());
-    EXPECT_EQ("Don't offer to download any files with Tarnwick", answerer.BoxAnyText());
-    EXPECT_EQ("Download With Browser", answerer.BrowserButtonText());
+    struct ShownCase { const wchar_t* url; const char* shown; };
+    const ShownCase cases[] = {
+        {L"http://example.com/setup.zip", "http://example.com/setup.zip"},
+        {L"http://joe:s3cr@t@example.com/setup.zip", "http://joe@example.com/setup.zip"},   // never the password
+    };
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(Narrow(c.url));
+        PromptAnswerer answerer(PromptAnswer{false, false, IDCANCEL});
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        m_browser.FireBeforeNavigate2(c.url, &cancel);
+        answerer.Stop();
+        ASSERT_TRUE(answerer.Seen());
+        EXPECT_EQ(c.shown, answerer.UrlText());
+        EXPECT_TRUE(answerer.UrlReadOnly());
+        EXPECT_EQ("Don't offer to download files of this type", answerer.BoxTypeText());
+        EXPECT_EQ("Don't offer to download any files with Tarnwick", answerer.BoxAnyText());
+        EXPECT_EQ("Download With Browser", answerer.BrowserButtonText());
+    }
 }
 
 namespace {

@@ -32,6 +32,18 @@ void WaitForWholePass(CTestEngine* p)
     p->PostCommand(198, nullptr, 0, TRUE);
 }
 
+// A counted payload, as the engines' commands carry them (a download, a lookup's sink).
+class CCountedPayload
+{
+public:
+    void AddRef() { ++m_nRefs; }
+    void Release() { --m_nRefs; }
+    long Count() const { return m_nRefs.load(); }
+
+private:
+    std::atomic<long> m_nRefs{ 1 };
+};
+
 }  // namespace
 
 TEST(EngineCreation, MadeByNameSuspendedUntilStarted)
@@ -339,6 +351,78 @@ TEST(EngineStop, WaitingPostersRacingWithTheQuitAreAllReleased)
         for (std::thread& th : threads)
             th.join();
         EXPECT_EQ(returned.load(), 6);
+        p->Release();
+    }
+}
+
+TEST(EngineStop, PayloadsOfCommandsThatNeverRunGoToTheEngineToBeFreed)
+{
+    // An engine that never started: its queued commands are handed over on release, the waiting
+    // poster's and the framework's own excepted.
+    CCountedPayload payload;
+    std::vector<int> discarded;
+    CTestEngine* p = CTestEngine::Create();
+    p->m_onDiscard = [&](CTestEngine*, int nType, void* pObject, DWORD) {
+        discarded.push_back(nType);
+        if (nType == 240)
+            static_cast<CCountedPayload*>(pObject)->Release();
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        payload.AddRef();
+        ASSERT_TRUE(p->PostCommand(240, &payload, 0, FALSE));
+    }
+    ASSERT_TRUE(p->PostCommand(241, nullptr, 7, FALSE));
+    p->Stop();
+    EXPECT_EQ(payload.Count(), 4);
+    p->Release();
+    EXPECT_EQ(payload.Count(), 1) << "every queued reference was released";
+    EXPECT_EQ(discarded, (std::vector<int>{ 240, 240, 240, 241 }));
+}
+
+TEST(EngineStop, PayloadsPostedWhileTheEngineStopsAreNeverLost)
+{
+    // A poster keeps posting counted payloads while the engine stops: each one is run, handed back for
+    // freeing, or refused (and released by the poster), whatever the order of the threads.
+    for (int round = 0; round < 5; ++round)
+    {
+        CCountedPayload payload;
+        std::atomic<int> ran{ 0 }, freed{ 0 }, refused{ 0 }, posted{ 0 };
+        CTestEngine* p = CTestEngine::Create();
+        p->m_onCommand = [&](CTestEngine*, int nType, void* pObject, DWORD) {
+            if (nType != 250)
+                return;
+            ++ran;
+            static_cast<CCountedPayload*>(pObject)->Release();
+        };
+        p->m_onDiscard = [&](CTestEngine*, int nType, void* pObject, DWORD) {
+            if (nType != 250)
+                return;
+            ++freed;
+            static_cast<CCountedPayload*>(pObject)->Release();
+        };
+        p->Start();
+        std::thread poster([&] {
+            for (int i = 0; i < 200000; ++i)
+            {
+                payload.AddRef();
+                if (!p->PostCommand(250, &payload, 0, FALSE))
+                {
+                    payload.Release();
+                    ++refused;
+                    return;
+                }
+                ++posted;
+            }
+        });
+        // The quit comes while the poster is at work.
+        EXPECT_TRUE(WaitUntil([&] { return posted.load() >= 1000; }, kTestWaitMs, 1));
+        p->Stop();
+        poster.join();
+        ASSERT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
+        EXPECT_LE(refused.load(), 1);
+        EXPECT_EQ(ran.load() + freed.load(), posted.load());
+        EXPECT_EQ(payload.Count(), 1);
         p->Release();
     }
 }

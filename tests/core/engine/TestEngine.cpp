@@ -94,6 +94,14 @@ void CTestEngine::OnCommand(int nType, void* pObject, DWORD dwParam)
         m_onCommand(this, nType, pObject, dwParam);
 }
 
+void CTestEngine::OnDiscardCommand(int nType, void* pObject, DWORD dwParam)
+{
+    CheckThread();
+    Note("discard " + std::to_string(nType));
+    if (m_onDiscard)
+        m_onDiscard(this, nType, pObject, dwParam);
+}
+
 void CTestEngine::OnTimer(CEngineTimer* pTimer)
 {
     CheckThread();

@@ -37,6 +37,7 @@ public:
     std::function<void(CTestEngine*, DWORD)> m_onHandle;
     std::function<void(CTestEngine*, int, void*, DWORD)> m_onCommand;
     std::function<void(CTestEngine*, CEngineTimer*)> m_onTimer;
+    std::function<void(CTestEngine*, int, void*, DWORD)> m_onDiscard;
 
     std::atomic<bool> m_bSawOtherThread{ false };   // a hook ran on a thread other than the engine's
     std::atomic<bool>* m_pDestroyed = nullptr;      // set by the destructor
@@ -56,6 +57,7 @@ protected:
     void OnHandle(DWORD dwCookie) override;
     void OnCommand(int nType, void* pObject, DWORD dwParam) override;
     void OnTimer(CEngineTimer* pTimer) override;
+    void OnDiscardCommand(int nType, void* pObject, DWORD dwParam) override;
 
 private:
     void CheckThread();

@@ -22,16 +22,36 @@ TEST(LoginInfo, ParseFromURLTakesTheLoginBeforeTheHost) {
       {"ftp://joe@host:2121/file", 1, "joe", "keep"},          // no password: the old one stays
       {"ftp://:pw@host/file", 0, "", "pw"},                     // a password without a user
       {"no scheme joe:pw@host/x", 0, "", "keep"},
+      {"ftp://joe:p@ss@host/file", 1, "joe", "p@ss"},          // the last "@" before the host ends the login
+      {"ftp://joe:a:b@host/file", 1, "joe", "a:b"},            // the first ":" separates the password
+      {"ftp://j%6Fe:p%40ss%3A%2541@host/f", 1, "joe", "p@ss:%41"},   // decoded once, not twice
+      {"http://joe%40work.example:pw@host/f", 1, "joe@work.example", "pw"},
   };
   for (const Case& c : cases) {
     CLoginInfo login;
     login.Set(0, "", "keep");
     CString url(c.url);
-    login.ParseFromURL(url);
+    EXPECT_TRUE(login.ParseFromURL(url)) << c.url;
     EXPECT_STREQ(c.url, url) << "the URL text is left as it was";
     EXPECT_EQ(c.use, login.GetUse()) << c.url;
     EXPECT_STREQ(c.user, login.GetUser()) << c.url;
     EXPECT_STREQ(c.password, login.GetPassword()) << c.url;
+  }
+}
+
+TEST(LoginInfo, ParseFromURLRefusesLineEndsAndNulAfterDecoding) {
+  const char* refused[] = {
+      "ftp://joe%0D%0APASS%20x:pw@host/f",
+      "ftp://joe:pw%0ADELE%20f@host/f",
+      "ftp://joe:pw%00x@host/f",
+      "ftp://jo%0De@host/f",
+  };
+  for (const char* url : refused) {
+    CLoginInfo login;
+    login.Set(1, "old", "oldpw");
+    EXPECT_FALSE(login.ParseFromURL(url)) << url;
+    EXPECT_STREQ("old", login.GetUser()) << url;
+    EXPECT_STREQ("oldpw", login.GetPassword()) << url;
   }
 }
 
@@ -40,7 +60,9 @@ TEST(LoginInfo, URLPrefix) {
   login.Set(1, "joe", "");
   EXPECT_STREQ("joe@", login.GetURLPrefix());
   login.Set(1, "joe", "pw");
-  EXPECT_STREQ("joe:pw@", login.GetURLPrefix());
+  EXPECT_STREQ("joe@", login.GetURLPrefix()) << "a URL text never carries the password";
+  login.Set(1, "joe@work:x/y", "pw");
+  EXPECT_STREQ("joe%40work%3Ax%2Fy@", login.GetURLPrefix());
   login.Set(0, "joe", "pw");
   EXPECT_STREQ("", login.GetURLPrefix());
   login.Set(1, "", "pw");

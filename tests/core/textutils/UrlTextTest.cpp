@@ -37,6 +37,51 @@ TEST(StripUrlComponents, Table)
     EXPECT_STREQ(StripUrlComponents("/", 1), "/");
 }
 
+TEST(StripUrlPassword, OnlyThePasswordOfTheLoginPartGoes)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        { "http://joe:secret@host/x", "http://joe@host/x" },
+        { "ftp://joe:pw@host", "ftp://joe@host" },
+        { "ftp://joe:p@ss:w@host/x", "ftp://joe@host/x" },       // a password holding "@" and ":" goes whole
+        { "ftp://joe:p%40ss@host:2121/x", "ftp://joe@host:2121/x" },
+        { "http://host:8080/x", "http://host:8080/x" },
+        { "http://host/a:b@c", "http://host/a:b@c" },              // the "@" comes after the first "/"
+        { "http://joe@host/x", "http://joe@host/x" },
+        { "no scheme joe:pw@host/x", "no scheme joe:pw@host/x" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(StripUrlPassword(c.in), c.out) << c.in;
+    EXPECT_STREQ(StripUrlPassword(nullptr), "");
+
+    int start = -1;
+    EXPECT_EQ(FindUrlLogin("ftp://u:a@b@host/x@y", &start), 11);
+    EXPECT_EQ(start, 6);
+    start = -1;
+    EXPECT_EQ(FindUrlLogin("ftp://host/x@y", &start), -1);
+    EXPECT_EQ(start, -1);
+}
+
+TEST(HasLineEndOrNul, Table)
+{
+    EXPECT_FALSE(HasLineEndOrNul(CString("/pub/a b.bin")));
+    EXPECT_FALSE(HasLineEndOrNul(CString("")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\rb")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\n")));
+    EXPECT_TRUE(HasLineEndOrNul(CString("a\0b", 3)));
+}
+
+TEST(UrlEncode, KeepsLettersDigitsAndTheKeptCharactersOnly)
+{
+    EXPECT_STREQ(UrlEncode("a b%c:d@e/f\r\n\xE9", "."), "a%20b%25c%3Ad%40e%2Ff%0D%0A%E9");
+    EXPECT_STREQ(UrlEncode("x.y-z", ".-"), "x.y-z");
+    EXPECT_STREQ(UrlEncode(nullptr, "."), "");
+    CString back = UrlEncode("p@ss:w%rd", "");
+    UrlDecode(back);
+    EXPECT_STREQ(back, "p@ss:w%rd");
+}
+
 TEST(StartsWithNoCase, Table)
 {
     EXPECT_TRUE(StartsWithNoCase("HTTP://x", "http://"));

@@ -100,20 +100,15 @@ TEST(Downloader, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_NE(std::string::npos, list.find("SECT")) << list;
     ASSERT_LT(doneAtStop, kBigSize);
 
-    // The second downloader starts Stopped, so that the recorder hears all the traffic of the resumed
-    // download: it runs once the recorder listens.
     SetModeRecord(TrafficFast, 3, 5, 2147483647);
-    SetTrafficMode(TrafficStopped);
-    CTestDownloader second(listPath);
-    ASSERT_TRUE(second.IsStarted());
+    // Heard from the first load on, so no traffic of the resumed sections goes uncounted.
     CEventRecorder recorder;
-    second->Advise(&recorder);
+    CTestDownloader second(listPath, &recorder);
+    ASSERT_TRUE(second.IsStarted());
     ASSERT_EQ(1, second->GetCount());
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
     EXPECT_GE(item->GetBytesDone(), doneAtStop * 9 / 10);   // the ranges came back with the list
-    SetTrafficMode(TrafficFast);
-    second->Schedule();
     ASSERT_TRUE(WaitUntil([&] { return item->IsFinished() || item->HasError(); }, 240000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));

@@ -109,20 +109,24 @@ bool FileExists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-CTestDownloader::CTestDownloader(const std::string& listPath)
+CTestDownloader::CTestDownloader(const std::string& listPath, IDownloadEvents* earlySink)
 {
     EnsureSocketEngine();
     m_pEngine = StartDownloaderWithList(listPath.c_str());
     if (!m_pEngine)
         return;
+    m_pEngine->QueryInterface(IID_IDownloader, (void**)&m_pDownloader);
+    if (earlySink)
+        m_pDownloader->Advise(earlySink);
     IServiceRegistry* registry = nullptr;
     GetServiceRegistry(&registry);
     if (!registry->RegisterService(SID_Downloader, m_pEngine)) {
+        m_pDownloader->Release();
+        m_pDownloader = nullptr;
         m_pEngine->Release();
         m_pEngine = nullptr;
         return;
     }
-    m_pEngine->QueryInterface(IID_IDownloader, (void**)&m_pDownloader);
     IDownloader* downloader = m_pDownloader;
     WaitUntil([downloader] { return downloader->HasList() != FALSE; }, 10000);
 }

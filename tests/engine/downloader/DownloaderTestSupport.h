@@ -35,10 +35,12 @@ bool FileExists(const std::string& path);
 
 // A downloader on its own thread, registered under SID_Downloader with listPath as its list file; waits
 // until its first list is there. Stop() unregisters it, stops it (the list is saved) and waits for its thread.
+// A sink given here is advised before the thread starts, so it hears the first load as well (it must
+// outlive the downloader or be unadvised).
 class CTestDownloader
 {
 public:
-    explicit CTestDownloader(const std::string& listPath);
+    explicit CTestDownloader(const std::string& listPath, IDownloadEvents* earlySink = nullptr);
     ~CTestDownloader();
     IDownloader* operator->() { return m_pDownloader; }
     IDownloader* Get() { return m_pDownloader; }

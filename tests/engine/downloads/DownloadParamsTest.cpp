@@ -17,7 +17,7 @@ TEST(DownloadParams, SetUrlSplitsAndRebuildsHttpWithLoginAndPort)
     EXPECT_TRUE(p.m_login.IsUsed());
     EXPECT_STREQ("joe", p.m_login.GetUser());
     EXPECT_STREQ("secret", p.m_login.GetPassword());
-    EXPECT_STREQ("http://joe:secret@files.example.com:8080/a%20b/file.zip", p.m_csURL);
+    EXPECT_STREQ("http://joe@files.example.com:8080/a%20b/file.zip", p.m_csURL) << "no password in URL texts";
     EXPECT_STREQ("file.zip", p.m_csFileName);
 }
 
@@ -40,7 +40,8 @@ TEST(DownloadParams, RefusedUrlsChangeNothing)
     ASSERT_TRUE(p.SetURL("http://host/first.bin"));
     CString url = p.m_csURL, server = p.m_csServer, prev = p.m_csPrevServer;
     const char* refused[] = {nullptr, "mailto:someone@example.com", "gopher://host/1", "https://host/x.bin",
-                             "not a url", "ftp://host/a%0D%0ADELE%20x"};
+                             "not a url", "ftp://host/a%0D%0ADELE%20x",
+                             "ftp://joe:pw%0D%0ADELE%20x@host/a.bin", "http://jo%00e@host/a.bin"};
     for (const char* url2 : refused) {
         EXPECT_FALSE(p.SetURL(url2)) << (url2 ? url2 : "(null)");
         EXPECT_STREQ(url, p.m_csURL);
@@ -121,9 +122,11 @@ TEST(DownloadParams, LocalPathAndFlags)
     CDownloadParams p;
     p.SetLocalPath("D:\\dl\\sub\\file%20one.bin");
     EXPECT_STREQ("D:\\dl\\sub\\", p.m_csLocalFolder);
-    EXPECT_STREQ("file one.bin", p.m_csFileName);
+    EXPECT_STREQ("file%20one.bin", p.m_csFileName) << "a path on the disk is not decoded";
     p.m_csLocalFolder = "D:\\dl";
-    EXPECT_STREQ("D:\\dl\\file one.bin", p.GetLocalPath());
+    EXPECT_STREQ("D:\\dl\\file%20one.bin", p.GetLocalPath());
+    p.SetLocalPath("D:\\dl\\CON");
+    EXPECT_STREQ("", p.m_csFileName) << "but still made safe";
 
     CDownloadParams ftp;
     ASSERT_TRUE(ftp.SetURL("ftp://host/f.bin"));
@@ -134,12 +137,68 @@ TEST(DownloadParams, LocalPathAndFlags)
     EXPECT_TRUE(http.SetFlags(DownloadFlagWholeFile));
 }
 
-TEST(DownloadParams, HidePassword)
+TEST(DownloadParams, LoginWithAtSignsAndEscapesIsTakenOnceAndKeptOutOfUrls)
 {
-    EXPECT_STREQ("http://joe@host/x", CDownloadParams::HidePassword("http://joe:secret@host/x"));
-    EXPECT_STREQ("ftp://joe@host", CDownloadParams::HidePassword("ftp://joe:pw@host"));
-    EXPECT_STREQ("http://host:8080/x", CDownloadParams::HidePassword("http://host:8080/x"));
-    EXPECT_STREQ("http://host/a:b@c", CDownloadParams::HidePassword("http://host/a:b@c"));
+    struct Case { const char* url; const char* server; const char* user; const char* password; const char* stored; };
+    const Case cases[] = {
+        {"ftp://joe:p@ss@files.example.com/pub/a.bin", "files.example.com", "joe", "p@ss",
+         "ftp://joe@files.example.com/pub/a.bin"},
+        {"http://joe:p%40ss%2541@host:8080/a.bin", "host", "joe", "p@ss%41", "http://joe@host:8080/a.bin"},
+        {"ftp://me%40work:pw@host/a.bin", "host", "me@work", "pw", "ftp://me%40work@host/a.bin"},
+        {"http://host/x?mail=a@b.c", "host", "", "", "http://host/x?mail=a@b.c"},
+    };
+    for (const Case& c : cases) {
+        CDownloadParams p;
+        ASSERT_TRUE(p.SetURL(c.url)) << c.url;
+        EXPECT_STREQ(c.server, p.m_csServer) << c.url;
+        EXPECT_STREQ(c.user, p.m_login.GetUser()) << c.url;
+        EXPECT_STREQ(c.password, p.m_login.GetPassword()) << c.url;
+        EXPECT_STREQ(c.stored, p.m_csURL) << c.url;
+        // Parsing the stored URL again keeps the login as it is.
+        CDownloadParams again = p;
+        ASSERT_TRUE(again.SetURL(p.m_csURL)) << c.url;
+        EXPECT_STREQ(c.user, again.m_login.GetUser()) << c.url;
+        EXPECT_STREQ(c.password, again.m_login.GetPassword()) << c.url;
+        EXPECT_STREQ(c.server, again.m_csServer) << c.url;
+    }
+}
+
+TEST(DownloadParams, PathsAndNamesAreDecodedOnceAcrossSaveAndLoad)
+{
+    struct Case { const char* url; const char* object; const char* name; } cases[] = {
+        {"ftp://host/a%2541.bin", "/a%41.bin", "a%41.bin"},
+        {"ftp://host/dir%2520x/50%25.zip", "/dir%20x/50%.zip", "50%.zip"},
+        {"ftp://host/a%20b.txt", "/a b.txt", "a b.txt"},
+        {"http://host/a%2541.bin", "/a%2541.bin", "a%41.bin"},
+        {"http://host/d%2520/b%25.bin", "/d%2520/b%25.bin", "b%.bin"},
+    };
+    for (const Case& c : cases) {
+        CDownloadParams p;
+        p.m_csOriginalURL = c.url;
+        ASSERT_TRUE(p.SetURL(c.url)) << c.url;
+        p.m_csLocalFolder = "C:\\dl\\";
+        EXPECT_STREQ(c.object, p.m_csObject) << c.url;
+        EXPECT_STREQ(c.name, p.m_csFileName) << c.url;
+        EXPECT_STREQ(c.url, p.m_csURL) << c.url;
+        // A restart parses the saved URL again: nothing is decoded a second time.
+        for (int round = 0; round < 2; ++round) {
+            CPropertyTree tree;
+            tree.BeginGroup("DNL");
+            ASSERT_TRUE(p.Save(tree));
+            tree.EndGroup();
+            CPropertyTree back;
+            ASSERT_TRUE(back.LoadText(tree.FormatText()));
+            ASSERT_TRUE(back.EnterGroup("DNL"));
+            CDownloadParams q;
+            ASSERT_TRUE(q.Load(back)) << c.url;
+            EXPECT_STREQ(c.object, q.m_csObject) << c.url << " round " << round;
+            EXPECT_STREQ(c.name, q.m_csFileName) << c.url << " round " << round;
+            EXPECT_STREQ(c.url, q.m_csURL) << c.url << " round " << round;
+            ASSERT_TRUE(q.SetURL(q.m_csOriginalURL));
+            EXPECT_STREQ(c.object, q.m_csObject) << c.url << " after a restart";
+            p = q;
+        }
+    }
 }
 
 namespace {

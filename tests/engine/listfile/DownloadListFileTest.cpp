@@ -178,21 +178,124 @@ TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
     second->Release();
 }
 
+namespace {
+
+// A list file of five entries; only the second and the fourth have an "ID" (0 and 2).
+std::string ListWithoutSomeIds(const std::string& folder)
+{
+    std::string text = "TW\r\n{\r\n\tDNL_LIST\r\n\t{\r\n";
+    const char* ids[] = {nullptr, "0", nullptr, "2", nullptr};
+    for (int i = 0; i < 5; ++i) {
+        std::string url = "http://h/" + std::to_string(i) + ".bin";
+        text += "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |" + url + "|\r\n\t\t\tURL_remote : |" + url +
+                "|\r\n\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tStatus : |6|\r\n";
+        if (ids[i])
+            text += std::string("\t\t\tID : |") + ids[i] + "|\r\n";
+        text += "\t\t}\r\n";
+    }
+    return text + "\t}\r\n}\r\n";
+}
+
+// Log entries of the type whose text is exactly the given one.
+int CountLogsWith(CEventRecorder& recorder, int type, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(recorder.m_lock);
+    int n = 0;
+    for (auto& entry : recorder.m_log)
+        if (entry.second == type && entry.first == text)
+            ++n;
+    return n;
+}
+
+std::vector<int> IdsOf(IDownloader* downloader)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < downloader->GetCount(); ++i) {
+        IDownloadItem* item = nullptr;
+        if (downloader->GetAt(i, &item)) {
+            ids.push_back(item->GetID());
+            item->Release();
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ListFileTest, EntriesWithoutAnIdGetIdsOfTheirOwnInTheListBeingLoaded)
+{
+    // The stored IDs stay; the others get the smallest IDs left free in the new list, whether it is the
+    // first list or replaces one that has downloads of its own.
+    const std::vector<int> expected = {1, 0, 3, 2, 4};
+    std::string folder = ScratchFolder("noids");
+    std::string listPath = folder + "list.twl";
+    ASSERT_TRUE(WriteText(listPath, ListWithoutSomeIds(folder)));
+    {
+        CTestDownloader downloader(listPath);
+        ASSERT_EQ(5, downloader->GetCount());
+        EXPECT_EQ(expected, IdsOf(downloader.Get()));
+        EXPECT_EQ(5, downloader->GetFreeID());
+    }
+
+    std::string other = folder + "other.twl";
+    ASSERT_TRUE(WriteText(other, ListWithoutSomeIds(folder)));
+    CTestDownloader downloader(folder + "own.twl");
+    for (const char* url : {"http://h/own1.bin", "http://h/own2.bin", "http://h/own3.bin"}) {
+        IDownloadItem* item = AddTestDownload(downloader.Get(), url, folder, StartPaused);
+        ASSERT_NE(nullptr, item);
+        item->Release();
+    }
+    downloader->LoadList(other.c_str());
+    ASSERT_TRUE(WaitUntil([&] { return downloader->GetListPath() == other.c_str(); }, 10000));
+    ASSERT_EQ(5, downloader->GetCount());
+    EXPECT_EQ(expected, IdsOf(downloader.Get()));
+}
+
 TEST_F(ListFileTest, UnreadableDefaultListIsSetAsideBeforeAnySave)
 {
     std::string folder = ScratchFolder("unreadable");
     std::string listPath = folder + "Default.twl";
     std::string garbage = "TW\r\n{\r\n\t{ this is not a list |\r\n";
     ASSERT_TRUE(WriteText(listPath, garbage));
+    CEventRecorder recorder;
     {
-        CTestDownloader downloader(listPath);
+        CTestDownloader downloader(listPath, &recorder);
         ASSERT_TRUE(downloader->HasList());
         EXPECT_EQ(0, downloader->GetCount());
         downloader.Stop();   // saves the (empty) list to the default path
     }
     EXPECT_EQ(garbage, ReadText(listPath + ".bad"));
+    // The user is told what happened, and not that the list was loaded.
+    EXPECT_EQ(1, CountLogsWith(recorder, LogTypeNote,
+                               "Download list " + listPath + " could not be read and was kept as " + listPath +
+                                   ".bad"));
+    EXPECT_EQ(0, recorder.CountLogs(LogTypeListLoaded));
     std::string saved = ReadText(listPath);
     EXPECT_NE(std::string::npos, saved.find("DNL_LIST"));
+}
+
+TEST_F(ListFileTest, AChosenListThatCannotBeLoadedIsReportedAndTheCurrentOneStays)
+{
+    std::string folder = ScratchFolder("chosen");
+    std::string listPath = folder + "list.twl";
+    std::string broken = folder + "broken.twl";
+    std::string missing = folder + "missing.twl";
+    const std::string garbage = "TW\r\n{\r\n\t{ this is not a list |\r\n";
+    ASSERT_TRUE(WriteText(broken, garbage));
+    CEventRecorder recorder;
+    CTestDownloader downloader(listPath, &recorder);
+    IDownloadItem* item = AddTestDownload(downloader.Get(), "http://h/kept.bin", folder, StartPaused);
+    ASSERT_NE(nullptr, item);
+    item->Release();
+    for (const std::string& chosen : {broken, missing}) {
+        downloader->LoadList(chosen.c_str());
+        std::string text = "Download list " + chosen + " could not be loaded";
+        EXPECT_TRUE(WaitUntil([&] { return CountLogsWith(recorder, LogTypeNote, text) == 1; }, 10000)) << chosen;
+        EXPECT_EQ(1, downloader->GetCount());
+        EXPECT_STREQ(listPath.c_str(), downloader->GetListPath());
+    }
+    EXPECT_EQ(0, recorder.CountLogs(LogTypeListLoaded));
+    EXPECT_EQ(garbage, ReadText(broken)) << "a chosen list is left alone";
 }
 
 TEST_F(ListFileTest, LoadingAnotherListStopsTheOldDownloadsFirst)
@@ -260,7 +363,7 @@ TEST_F(ListFileTest, ImportTakesTheGoodLinesAndExportWritesThemBack)
         item->Release();
     }
     EXPECT_EQ((std::vector<std::string>{"http://example.com/one.zip", "ftp://files.example.com/pub/two.tar.gz",
-                                         "http://joe:pw@example.com/four.zip", "http://example.com/five.zip"}),
+                                         "http://joe@example.com/four.zip", "http://example.com/five.zip"}),
               got);
 
     std::string exported = folder + "exported.txt";

@@ -59,12 +59,13 @@ protected:
         }
     }
 
-    // Serves a file of the size from the web server and downloads it into a folder of its own.
-    void DownloadFile(const std::string& name, DWORD size)
+    // Serves a file of the size from the web server and downloads it into a folder of its own; the URL's
+    // path is the name unless given.
+    void DownloadFile(const std::string& name, DWORD size, const std::string& urlPath = "")
     {
         m_data = Pattern(size, size);
         ASSERT_TRUE(WriteWholeFile(Env("TW_HTTP_ROOT_WIN") + "\\" + name, m_data));
-        std::string url = "http://127.0.0.1:" + Env("TW_HTTP_PORT") + "/" + name;
+        std::string url = "http://127.0.0.1:" + Env("TW_HTTP_PORT") + "/" + (urlPath.empty() ? name : urlPath);
         std::string into = m_folder + "\\downloaded";
         ::CreateDirectoryA(into.c_str(), nullptr);
 
@@ -142,6 +143,23 @@ TEST_F(DownloadMoveTest, FinishedFileMovesToAnotherFolderThenToAnotherDrive)
     EXPECT_FALSE(PathExists(moved));
     RemoveFile(target);
     ::RemoveDirectoryA(other.c_str());
+}
+
+TEST_F(DownloadMoveTest, MovedFileKeepsANameThatLooksEscaped)
+{
+    // The file is really called "p%41.bin": after the move the download still names that file.
+    DownloadFile("p%41.bin", 40000, "p%2541.bin");
+    std::string folder = m_folder + "\\escaped";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    m_pItem->Move(folder.c_str(), TRUE);
+    ASSERT_TRUE(WaitUntil([&] {
+        return _strnicmp(m_pItem->GetLocalPath(), folder.c_str(), folder.size()) == 0 &&
+               m_pItem->GetStatus() != StatusMoving;
+    }, kWaitMs));
+    EXPECT_EQ(m_pItem->GetStatus(), (DWORD)StatusFinished) << std::hex << m_pItem->GetStatus();
+    EXPECT_STREQ("p%41.bin", m_pItem->GetFileName());
+    AssertContent(folder + "\\p%41.bin");
+    EXPECT_TRUE(PathExists((const char*)m_pItem->GetLocalPath()));
 }
 
 TEST_F(DownloadMoveTest, FailedMoveIsReportedAndTheFileStaysWhereItWas)

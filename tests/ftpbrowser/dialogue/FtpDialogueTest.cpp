@@ -6,122 +6,15 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <atomic>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "core/LogTypes.h"
 #include "ftpbrowser/support/FtpEngines.h"
+#include "ftpbrowser/support/ScriptedFtpServer.h"
 
 namespace {
 
 ::testing::Environment* const g_sockets = ::testing::AddGlobalTestEnvironment(new CSocketEngineEnvironment);
-
-// One blocking TCP connection of the scripted server.
-class CConn
-{
-public:
-    explicit CConn(SOCKET s) : m_s(s)
-    {
-        DWORD timeout = 10000;
-        setsockopt(m_s, SOL_SOCKET, SO_RCVTIMEO, (const char*)&timeout, sizeof(timeout));
-    }
-    ~CConn() { Close(); }
-    void Close()
-    {
-        if (m_s != INVALID_SOCKET)
-            closesocket(m_s);
-        m_s = INVALID_SOCKET;
-    }
-    void Send(const std::string& text) { send(m_s, text.data(), (int)text.size(), 0); }
-    // The next command line without its line end; empty when the peer closed or nothing came in time.
-    std::string Line()
-    {
-        std::string line;
-        char c;
-        while (recv(m_s, &c, 1, 0) == 1)
-        {
-            if (c == '\n')
-                break;
-            if (c != '\r')
-                line += c;
-        }
-        return line;
-    }
-    // Waits until the peer closes the connection (or the receive time-out passes).
-    void WaitForClose()
-    {
-        char c;
-        while (recv(m_s, &c, 1, 0) == 1)
-        {
-        }
-    }
-
-private:
-    SOCKET m_s;
-};
-
-SOCKET Listen(WORD* port)
-{
-    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = inet_addr("127.0.0.1");
-    bind(s, (sockaddr*)&a, sizeof(a));
-    listen(s, 4);
-    int len = sizeof(a);
-    getsockname(s, (sockaddr*)&a, &len);
-    *port = ntohs(a.sin_port);
-    return s;
-}
-
-// Serves the given number of control connections one after another, each with the script.
-class CScriptedServer
-{
-public:
-    CScriptedServer(int connections, std::function<void(int, CConn&)> script)
-    {
-        m_listener = Listen(&m_port);
-        m_thread = std::thread([this, connections, script] {
-            for (int i = 0; i < connections; ++i)
-            {
-                SOCKET s = accept(m_listener, nullptr, nullptr);
-                if (s == INVALID_SOCKET)
-                    return;
-                CConn conn(s);
-                script(i, conn);
-            }
-        });
-    }
-    ~CScriptedServer()
-    {
-        closesocket(m_listener);
-        m_thread.join();
-    }
-    WORD Port() const { return m_port; }
-
-private:
-    SOCKET m_listener;
-    WORD m_port = 0;
-    std::thread m_thread;
-};
-
-// Greeting and login, the greeting and the USER answer cut into pieces.
-void LogIn(CConn& c)
-{
-    c.Send("22");
-    Sleep(50);
-    c.Send("0 scripted\r\n");
-    EXPECT_EQ("USER tester", c.Line());
-    c.Send("331-password\r\n331");
-    Sleep(50);
-    c.Send(" please\r\n");
-    EXPECT_EQ(0u, c.Line().find("PASS "));
-    c.Send("230 in\r\n");
-    EXPECT_EQ("TYPE I", c.Line());
-    c.Send("200 binary\r\n");
-}
 
 class FtpDialogueTest : public CFtpEngineTest
 {
@@ -130,6 +23,13 @@ protected:
     T* Command(WORD port)
     {
         return NewCommand<T>("tester", "secret", m_list, m_log, "127.0.0.1", port);
+    }
+    CFTPDeleteCommand* RemoveFolder(WORD port, const char* path)
+    {
+        auto* rmd = Command<CFTPDeleteCommand>(port);
+        rmd->m_csPath = path;
+        rmd->m_bFile = 0;
+        return rmd;
     }
 };
 
@@ -169,19 +69,122 @@ TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)
     m_engine->Stop();
 }
 
+TEST_F(FtpDialogueTest, PassiveDataGoesToTheControlConnectionsHostWhateverTheReplyNames)
+{
+    // The reply names another host (another loopback address, where nothing listens): the data connection
+    // still goes to the server the control connection talks to.
+    CScriptedServer server(1, [](int, CConn& c) {
+        LogIn(c);
+        EXPECT_EQ("PASV", c.Line());
+        ServeListing(c, "127.0.0.2", "-rw-r--r-- 1 o g 5 Jan 1 2020 here.txt\r\n", "226 done\r\n", false);
+        c.WaitForClose();
+    });
+    auto* list = Command<CFTPListCommand>(server.Port());
+    list->m_csPath = "/pub";
+    EXPECT_EQ(FTPStatusDone, m_engine->Wait((*m_engine)->QueueCommand(list), 20000)) << m_log->Dump();
+    std::vector<CListRecorder::File> files = m_list->Files();
+    ASSERT_EQ(1u, files.size()) << m_log->Dump();
+    EXPECT_EQ("here.txt", files[0].name);
+    m_engine->Stop();
+}
+
+TEST_F(FtpDialogueTest, AnActiveDataConnectionFromAnotherHostIsRefused)
+{
+    SetPassiveMode(false);
+    CScriptedServer server(1, [](int, CConn& c) {
+        LogIn(c);
+        std::string port = c.Line();
+        ASSERT_NE(0, PortOfPortCommand(port)) << port;
+        // Someone else reaches the announced port first and offers a listing of its own.
+        CConn intruder(ConnectFrom("127.0.0.2", PortOfPortCommand(port)));
+        intruder.Send("-rw-r--r-- 1 o g 4 Jan 1 2020 planted.exe\r\n");
+        // The session gives the command up with its PORT unanswered, so it drops this connection.
+        c.WaitForClose();
+    });
+    CString result;
+    int id = (*m_engine)->QueueCommand(Command<CFTPListCommand>(server.Port()));
+    EXPECT_EQ(FTPStatusFailed, m_engine->Wait(id, 20000, &result)) << m_log->Dump();
+    EXPECT_STREQ("Could not establish connection", result);
+    EXPECT_EQ(1, m_log->Count("Data connection from 127.0.0.2:", LogTypeConnectionClosed)) << m_log->Dump();
+    EXPECT_TRUE(m_list->Files().empty());
+    m_engine->Stop();
+}
+
+// A final reply after which the session has nothing to send and nothing to receive ends the command, and
+// the next command runs on the same login.
+TEST_F(FtpDialogueTest, AFinalReplyThatLeavesNothingToWaitForEndsTheCommand)
+{
+    struct Case
+    {
+        const char* what;
+        bool list;                  // a listing, else MKD /new/made
+        const char* reply;
+        bool replyBeforeClose;      // listing: the reply comes before the data connection closes
+        int status;
+    } cases[] = {
+        {"LIST, data closed, then 250", true, "250 listing done\r\n", false, FTPStatusDone},
+        {"LIST, 250, then data closed", true, "250 listing done\r\n", true, FTPStatusDone},
+        {"MKD answered 250", false, "250 created\r\n", false, FTPStatusDone},
+        {"MKD answered 200", false, "200 ok\r\n", false, FTPStatusDone},
+        {"MKD answered 350", false, "350 what now\r\n", false, FTPStatusFailed},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        m_log->Clear();
+        CScriptedServer server(1, [&k](int, CConn& c) {
+            LogIn(c);
+            if (k.list)
+            {
+                EXPECT_EQ("PASV", c.Line());
+                ServeListing(c, "127.0.0.1", "-rw-r--r-- 1 o g 5 Jan 1 2020 one.txt\r\n", k.reply,
+                             k.replyBeforeClose);
+            }
+            else
+            {
+                EXPECT_EQ("MKD /new/made", c.Line());
+                c.Send(k.reply);
+            }
+            EXPECT_EQ("RMD /gone", c.Line());
+            c.Send("250 removed\r\n");
+            c.WaitForClose();
+        });
+        CFTPCommand* first;
+        if (k.list)
+            first = Command<CFTPListCommand>(server.Port());
+        else
+        {
+            auto* mkd = Command<CFTPCreateFolderCommand>(server.Port());
+            mkd->m_csParentPath = "/new";
+            mkd->m_csFolderName = "made";
+            first = mkd;
+        }
+        int a = (*m_engine)->QueueCommand(first);
+        int b = (*m_engine)->QueueCommand(RemoveFolder(server.Port(), "/gone"));
+        CString result;
+        EXPECT_EQ(k.status, m_engine->Wait(a, 20000, &result)) << m_log->Dump();
+        EXPECT_EQ(0, strncmp(result, k.reply, 3)) << (const char*)result;
+        EXPECT_EQ(FTPStatusDone, m_engine->Wait(b, 20000)) << m_log->Dump();
+        EXPECT_EQ(1, m_log->Count("USER tester", LogTypeSent));
+        // The server's script ends when the session drops its connection for the next case's server.
+        m_engine->Stop();
+        delete m_engine;
+        m_engine = new CTestFTPEngine;
+    }
+}
+
 TEST_F(FtpDialogueTest, AnAnswerAfterTheTimeOutDoesNotEndTheNextCommand)
 {
     SetTimeouts(2, 2);
-    std::atomic<bool> timedOut{false};
-    CScriptedServer server(2, [&timedOut](int i, CConn& c) {
+    CScriptedServer server(2, [](int i, CConn& c) {
         LogIn(c);
         if (i == 0)
         {
             EXPECT_EQ("DELE /slow.txt", c.Line());
-            // The answer comes once the command has timed out.
-            EXPECT_TRUE(WaitUntil([&] { return timedOut.load(); }, 60000));
-            c.Send("250 deleted at last\r\n");
+            // The answer comes only once the session has given up (and dropped this connection); the next
+            // connection is served at once, so its greeting never waits on this one.
             c.WaitForClose();
+            c.Send("250 deleted at last\r\n");
             return;
         }
         EXPECT_EQ("RMD /folder", c.Line());
@@ -191,14 +194,10 @@ TEST_F(FtpDialogueTest, AnAnswerAfterTheTimeOutDoesNotEndTheNextCommand)
     });
     auto* dele = Command<CFTPDeleteCommand>(server.Port());
     dele->m_csPath = "/slow.txt";
-    auto* rmd = Command<CFTPDeleteCommand>(server.Port());
-    rmd->m_csPath = "/folder";
-    rmd->m_bFile = 0;
     int first = (*m_engine)->QueueCommand(dele);
-    int second = (*m_engine)->QueueCommand(rmd);
+    int second = (*m_engine)->QueueCommand(RemoveFolder(server.Port(), "/folder"));
     CString result;
     EXPECT_EQ(FTPStatusFailed, m_engine->Wait(first, 20000, &result)) << m_log->Dump();
-    timedOut = true;
     EXPECT_STREQ("Timeout expired", result);
     EXPECT_EQ(FTPStatusDone, m_engine->Wait(second, 20000, &result)) << m_log->Dump();
     EXPECT_NE(nullptr, strstr(result, "250 removed")) << (const char*)result;

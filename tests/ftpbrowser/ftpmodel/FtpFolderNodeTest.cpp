@@ -10,6 +10,7 @@
 
 #include "ftpbrowser/FTPFolderNode.h"
 #include "ftpbrowser/support/FtpEngines.h"
+#include "ftpbrowser/support/ScriptedFtpServer.h"
 
 namespace {
 
@@ -167,6 +168,37 @@ TEST_F(FtpFolderNodeTest, DotAndDotDotAreNoSubfolders)
     m_window.Drain();
     EXPECT_EQ((std::vector<std::string>{"real"}), m_window.FolderNames());
     folder->Release();
+}
+
+TEST_F(FtpFolderNodeTest, ListingLinesWithoutANameMakeNoNodes)
+{
+    // A server's listing with a header line, lines in a layout the parser does not read, a folder line cut
+    // short and the folder's own entries, around one file and one folder.
+    CScriptedServer server(1, [](int, CConn& c) {
+        LogIn(c);
+        EXPECT_EQ("PASV", c.Line());
+        ServeListing(c, "127.0.0.1",
+                     "total 12\r\n"
+                     "01-02-20  10:00AM       <DIR>          dosdir\r\n"
+                     "01-02-20  10:00AM                  512 dosfile.txt\r\n"
+                     "drwxr-xr-x 2 o g\r\n"
+                     "drwxr-xr-x 2 o g 0 Jan 1 2020 .\r\n"
+                     "drwxr-xr-x 2 o g 0 Jan 1 2020 ..\r\n"
+                     "-rw-r--r-- 1 o g 5 Jan 1 2020 real.txt\r\n"
+                     "drwxr-xr-x 2 o g 0 Jan 1 2020 sub\r\n",
+                     "226 done\r\n", false);
+        c.WaitForClose();
+    });
+    CFTPFolderNode* folder = NewRoot("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub");
+    folder->ListSubfolders();
+    folder->ShowFiles();
+    ASSERT_TRUE(m_window.PumpUntil([&] { return folder->GetState() == FolderListed; }, 30000)) << m_log->Dump();
+    m_window.Pump(0);   // every node was posted before the listing ended
+    EXPECT_EQ((std::vector<std::string>{"sub"}), m_window.FolderNames());
+    EXPECT_EQ((std::vector<std::string>{"real.txt"}), m_window.FileNames());
+    folder->Release();
+    m_window.ReleaseAll();
+    m_engine->Stop();
 }
 
 TEST_F(FtpFolderNodeTest, NodeOperationsChangeTheServersDisk)

@@ -149,6 +149,57 @@ TEST(LocalFolderNode, NodesOnTheirWayKeepTheFolderAlive)
     window.ReleaseAll();
 }
 
+// A folder whose first file delivery waits until the test lets it go on, so that the test can drop its own
+// reference while the enumeration thread holds the folder for that delivery.
+class CGatedFolder : public CLocalFolderNode
+{
+public:
+    CGatedFolder(HANDLE hEntered, HANDLE hGo, volatile LONG* pDestroyed)
+        : CLocalFolderNode((HWND)nullptr), m_hEntered(hEntered), m_hGo(hGo), m_pDestroyed(pDestroyed)
+    {
+    }
+
+protected:
+    ~CGatedFolder() override { InterlockedExchange(m_pDestroyed, 1); }
+    IBrowserFile* NewFileNode(const CFileRecord& record) override
+    {
+        if (!m_bGated)
+        {
+            m_bGated = true;
+            SetEvent(m_hEntered);
+            WaitForSingleObject(m_hGo, 20000);
+        }
+        return CLocalFolderNode::NewFileNode(record);
+    }
+
+private:
+    HANDLE m_hEntered;
+    HANDLE m_hGo;
+    volatile LONG* m_pDestroyed;
+    bool m_bGated = false;
+};
+
+TEST(LocalFolderNode, TheLastReleaseOnItsOwnEnumerationThreadEndsTheThread)
+{
+    std::string folder = MakeFolder("self release");
+    FillFolder(folder, 3);
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    volatile LONG destroyed = 0;
+    // Without a window every new file node is released again at once, on the enumeration thread; the
+    // folder's last reference then goes with it.
+    CGatedFolder* node = new CGatedFolder(entered, go, &destroyed);
+    node->SetURL(folder.c_str());
+    node->ShowFiles();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(entered, 20000));
+    node->Release();
+    SetEvent(go);
+    EXPECT_TRUE(WaitUntil([&] { return destroyed != 0 && CLocalFolderNode::GetRunningEnumerations() == 0; }, 20000))
+        << "destroyed " << destroyed << ", enumerations running " << CLocalFolderNode::GetRunningEnumerations();
+    CloseHandle(entered);
+    CloseHandle(go);
+}
+
 TEST(LocalFolderNode, PathsAndDisplayNames)
 {
     struct Case

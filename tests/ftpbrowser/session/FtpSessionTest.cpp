@@ -351,36 +351,6 @@ TEST_F(FtpSessionTest, StatusOfIdsThatWereNeverGivenIsZero)
     EXPECT_EQ(3, (*m_engine)->QueueCommand(List("/")));
 }
 
-TEST(FtpSessionParse, PassiveReplyTakesTheLastRunOfSixNumbers)
-{
-    struct Case
-    {
-        const char* reply;
-        bool ok;
-        const char* address;
-        int port;
-    } cases[] = {
-        {"227 Entering Passive Mode (127,0,0,1,200,10).\r\n", true, "127.0.0.1", 200 * 256 + 10},
-        {"227 Entering Passive Mode 10,1,2,3,4,5\r\n", true, "10.1.2.3", 4 * 256 + 5},
-        {"227 =192,168,0,7,0,21 ok\r\n", true, "192.168.0.7", 21},
-        {"227 Mode 1,2,3 then (9,8,7,6,5,4)\r\n", true, "9.8.7.6", 5 * 256 + 4},
-        {"227 (1,2,3,4,5,6) v2.0.1\r\n", true, "1.2.3.4", 5 * 256 + 6},
-        {"227 Entering Passive Mode.\r\n", false, nullptr, 0},
-        {"227 (127,0,0,1,200)\r\n", false, nullptr, 0},
-        {"227 (127,0,0,1,300,1)\r\n", false, nullptr, 0},
-        {"227 (127,0,0,1,2,3,4)\r\n", false, nullptr, 0},
-    };
-    for (const Case& c : cases)
-    {
-        sockaddr_in a = {};
-        ASSERT_EQ(c.ok, CFTPSession::ParsePassiveReply(c.reply, &a) != FALSE) << c.reply;
-        if (!c.ok)
-            continue;
-        EXPECT_EQ(inet_addr(c.address), a.sin_addr.s_addr) << c.reply;
-        EXPECT_EQ(c.port, ntohs(a.sin_port)) << c.reply;
-    }
-}
-
 TEST(FtpSessionParse, DecodedPathsWithLineEndsOrNulAreRefused)
 {
     CString out;

@@ -67,6 +67,9 @@ TEST(StartProgramCommandLine, QuotesAPathWithBlanks) {
   EXPECT_EQ(CStartProgramStep::BuildCommandLine("C:\\Tools\\run.exe", "-a b"), "C:\\Tools\\run.exe -a b");
   EXPECT_EQ(CStartProgramStep::BuildCommandLine("C:\\My Tools\\run.exe", "-a"), "\"C:\\My Tools\\run.exe\" -a");
   EXPECT_EQ(CStartProgramStep::BuildCommandLine("\"C:\\My Tools\\run.exe\"", "-a"), "\"C:\\My Tools\\run.exe\" -a");
+  EXPECT_EQ(CStartProgramStep::BuildCommandLine("\"C:\\Tools\\run.exe\"", "-a"), "\"C:\\Tools\\run.exe\" -a");
+  EXPECT_EQ(CStartProgramStep::ProgramFile("\"C:\\My Tools\\run.exe\""), "C:\\My Tools\\run.exe");
+  EXPECT_EQ(CStartProgramStep::ProgramFile("C:\\My Tools\\run.exe"), "C:\\My Tools\\run.exe");
 }
 
 TEST_F(StartProgram, PathWithBlanksIsQuotedAndArgumentsFollow) {
@@ -79,6 +82,16 @@ TEST_F(StartProgram, PathWithBlanksIsQuotedAndArgumentsFollow) {
   ASSERT_TRUE(Report(&line, &folder));
   EXPECT_EQ(line, "\"" + helper + "\" first \"second arg\"");
   EXPECT_EQ(Lowered(folder), Lowered(WorkFolder()));
+}
+
+TEST_F(StartProgram, APathTypedInQuotesStartsTheProgram) {
+  CStartProgramStep step;
+  step.m_csProgram = ("\"" + helper + "\"").c_str();
+  step.m_csArguments = "-x";
+  EXPECT_FALSE(step.Execute());
+  std::string line, folder;
+  ASSERT_TRUE(Report(&line, &folder));
+  EXPECT_EQ(line, "\"" + helper + "\" -x");
 }
 
 TEST_F(StartProgram, EmptyArgumentsLeaveOneBlankAfterThePath) {

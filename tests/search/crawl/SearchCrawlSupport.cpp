@@ -33,6 +33,11 @@ void WriteSitePage(const std::string& host, const std::string& pathAndQuery, con
     WriteText(SitePath(host, pathAndQuery), html);
 }
 
+void WriteSiteLogin(const std::string& host, const std::string& pathAndQuery, const std::string& html)
+{
+    WriteText(SitePath(host, pathAndQuery) + ".login", html);
+}
+
 void WriteSiteRedirect(const std::string& host, const std::string& pathAndQuery, const std::string& location)
 {
     WriteText(SitePath(host, pathAndQuery) + ".redirect", location);

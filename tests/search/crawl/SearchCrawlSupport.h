@@ -19,6 +19,8 @@ struct ISearchEngine;
 
 // A fixture page of the proxy: http://host + pathAndQuery answers with the text.
 void WriteSitePage(const std::string& host, const std::string& pathAndQuery, const std::string& html);
+// http://host + pathAndQuery answers 401 (a login is asked for) with the text as its page.
+void WriteSiteLogin(const std::string& host, const std::string& pathAndQuery, const std::string& html);
 // http://host + pathAndQuery answers with a 302 to the location.
 void WriteSiteRedirect(const std::string& host, const std::string& pathAndQuery, const std::string& location);
 // The requests the proxy has seen, as "host key" lines (key: the path and query with every character

@@ -12,6 +12,7 @@
 #include "core/RegTable.h"
 #include "core/RegistryKey.h"
 #include "core/RegistryRoot.h"
+#include "engine/DownloadItem.h"
 #include "search/ISearchEngine.h"
 #include "search/SearchEngine.h"
 #include "search/SearchEngineInfo.h"
@@ -55,6 +56,12 @@ void WriteFinderSites()
                   "<a href=\"http://www.finder.example/DIRECT.ZIP\">Mirror</a>\n"
                   "</body></html>\n");
     WriteSitePage("www.zap.example", "/deeper.html", "<a href=\"deep.zip\">Deep file</a>");
+    // A result page whose only other page asks for a login.
+    WriteSitePage("www.locked.example", "/l?q=zap",
+                  "<a href=\"http://www.locked.example/members.html\">Members</a>"
+                  "<a href=\"http://www.locked.example/open.zip\">Open file</a>");
+    WriteSiteLogin("www.locked.example", "/members.html",
+                   "<a href=\"http://www.locked.example/secret.zip\">Log in first</a>");
     WriteSiteRedirect("files.other.example", "/download/list.html", "http://mirror.other.example/final/list.html");
     WriteSitePage("mirror.other.example", "/final/list.html", "<a href=\"song.mp3\">Zap song</a>");
     WriteSitePage("www.finder.example", "/more.html",
@@ -246,6 +253,27 @@ TEST_F(SearchCrawl, TwoSessionsAtOnceEachSeeOnlyTheirOwnPages)
     delete b;
 }
 
+TEST_F(SearchCrawl, APageThatAsksForALoginEndsItsPartOfTheSearch)
+{
+    CSearchStack stack("login");
+    ASSERT_TRUE(stack.IsStarted());
+    CResultRecorder sink;
+    CSearchSession* session = nullptr;
+    ASSERT_TRUE(stack.Search()->StartSearch(MakeParams("http://www.locked.example/l?q=_TEXT_TO_SEARCH_", &sink, 5),
+                                            &session));
+    ASSERT_NE(nullptr, session);
+    // The members page's download waits for a login that nobody gives; the search still ends.
+    ASSERT_TRUE(stack.WaitForEnd(session, 60000));
+    EXPECT_EQ(SessionFinished, session->GetState());
+    EXPECT_TRUE(Requested("www.locked.example", "/members.html"));
+    EXPECT_EQ(2, session->GetPagesStarted());
+    EXPECT_EQ(0, session->GetScannerCount());
+    // The login page's own links are not the page's: only the result page's file is found.
+    EXPECT_EQ((std::set<std::string>{"http://www.locked.example/open.zip"}), Urls(sink));
+    ExpectNothingLeft(stack);
+    delete session;
+}
+
 TEST_F(SearchCrawl, UserStopAndStartsThatCannotFetch)
 {
     CSearchStack stack("stop");
@@ -276,4 +304,25 @@ TEST_F(SearchCrawl, UserStopAndStartsThatCannotFetch)
     CSearchSession* none = (CSearchSession*)1;
     EXPECT_FALSE(stack.Search()->StartSearch(nullptr, &none));
     EXPECT_EQ(nullptr, none);
+}
+
+TEST(SearchEngineCommands, ADownloadEventThatNeverRunsReleasesItsDownload)
+{
+    // The engine never starts, so the queued event is handed back when it is released, as one left in
+    // the queue is when the loop ends.
+    CDownloadParams params;
+    params.m_csOriginalURL = "http://127.0.0.1:9/page.html";
+    params.SetURL(params.m_csOriginalURL);
+    params.m_csLocalFolder = "C:\\";
+    params.m_iClientID = ClientSearch;
+    IDownloadItem* item = new CDownloadItem(nullptr, &params);
+    IEngine* engine = StartSearchEngine();
+    ASSERT_NE(nullptr, engine);
+    item->AddRef();   // the event's reference
+    ASSERT_TRUE(engine->PostCommand(CmdSearchDownloadEvent, (void*)(DWORD_PTR)EventStatusChanged,
+                                    (DWORD)(DWORD_PTR)item, FALSE));
+    engine->Release();
+    item->AddRef();
+    EXPECT_EQ(1u, item->Release()) << "the event's reference was released";
+    item->Release();
 }

@@ -21,6 +21,9 @@ TEST(FtpReplyValues, PassiveAddressIsTheLastRunOfSixNumbers)
         {"227 Entering Passive Mode (10,0,0,256,4,1).\r\n", false, 0, 0, 0, 0, 0},
         {"227 Entering Passive Mode.\r\n", false, 0, 0, 0, 0, 0},
         {"227 1,2,3,4,5,6\r\n", true, 1, 2, 3, 4, 1286},
+        {"227 Entering Passive Mode 10,1,2,3,4,5\r\n", true, 10, 1, 2, 3, 1029},
+        {"227 Mode 1,2,3 then (9,8,7,6,5,4)\r\n", true, 9, 8, 7, 6, 1284},
+        {"227 (1,2,3,4,5,6) v2.0.1\r\n", true, 1, 2, 3, 4, 1286},
     };
     for (const Case& c : cases) {
         BYTE address[4] = {0, 0, 0, 0};

@@ -183,19 +183,15 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_LT(doneAtStop, kBigSize);
     EXPECT_EQ(0, GetLoggedInCount());
 
-    // The second downloader starts Stopped, so that the recorder hears every command of the resumed
-    // download: it runs once the recorder listens.
-    SetTrafficMode(TrafficStopped);
-    CTestDownloader second(listPath);
-    ASSERT_TRUE(second.IsStarted());
+    UseTraffic(5, 2147483647);
+    // Heard from the first load on: the resumed sections may start before the constructor returns.
     CEventRecorder recorder;
-    second->Advise(&recorder);
+    CTestDownloader second(listPath, &recorder);
+    ASSERT_TRUE(second.IsStarted());
     ASSERT_EQ(1, second->GetCount());
     IDownloadItem* item = nullptr;
     ASSERT_TRUE(second->GetAt(0, &item));
     EXPECT_GE(item->GetBytesDone(), doneAtStop * 9 / 10);
-    UseTraffic(5, 2147483647);
-    second->Schedule();
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 300000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));
@@ -444,4 +440,52 @@ TEST_F(FtpTransfer, EmptyFileAndAPathWithBlanks)
     blanks->Release();
     empty->Release();
     emptyNoSize->Release();
+}
+
+TEST_F(FtpTransfer, EscapedNameAndPasswordAreDecodedOnceAlsoAfterARestart)
+{
+    // The server's file is really called "a%41.bin"; the password really is "p@ss:%41".
+    ASSERT_TRUE(WritePatternFile(FtpRootPath("a%41.bin"), 123457));
+    UseDirectFtp(true);
+    std::string folder = ScratchFolder("escaped");
+    std::string listPath = folder + "list.twl";
+    std::string url = FtpUrl("a%2541.bin", "TW_FTP_PORT", "marks:p@ss:%2541@");
+    {
+        CTestDownloader downloader(listPath);
+        CEventRecorder recorder;
+        downloader->Advise(&recorder);
+        IDownloadItem* item = AddTestDownload(downloader.Get(), url, folder);
+        ASSERT_NE(nullptr, item);
+        ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 60000));
+        ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
+        EXPECT_STREQ("a%41.bin", item->GetFileName());
+        EXPECT_TRUE(IsPatternFile(folder + "a%41.bin", 123457));
+        EXPECT_GE(CountLog(recorder, LogTypeSent, "RETR /a%41.bin"), 1);
+        EXPECT_GE(CountLog(recorder, LogTypeSent, "USER marks"), 1);
+        EXPECT_FALSE(LogContains(recorder, "p@ss"));
+        EXPECT_EQ(std::string::npos, item->GetURL().Find("p@ss")) << item->GetURL().GetString();
+        downloader->Unadvise(&recorder);
+        item->Release();
+        downloader.Stop();
+    }
+    EXPECT_EQ(std::string::npos, ReadText(listPath).find("p@ss")) << "a password in clear in the list file";
+    ASSERT_TRUE(DeleteFileA((folder + "a%41.bin").c_str()));
+
+    // Loaded again and fetched from scratch: the same name and the same path on the server.
+    CTestDownloader downloader(listPath);
+    CEventRecorder recorder;
+    downloader->Advise(&recorder);
+    ASSERT_EQ(1, downloader->GetCount());
+    IDownloadItem* item = nullptr;
+    ASSERT_TRUE(downloader->GetAt(0, &item));
+    EXPECT_STREQ("a%41.bin", item->GetFileName());
+    EXPECT_STREQ("/a%41.bin", item->GetObjectPath());
+    item->Restart();
+    ASSERT_TRUE(WaitUntil([&] { return CountLog(recorder, LogTypeSent, "RETR ") > 0 && Ended(item); }, 60000));
+    ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
+    EXPECT_TRUE(IsPatternFile(folder + "a%41.bin", 123457));
+    EXPECT_GE(CountLog(recorder, LogTypeSent, "RETR /a%41.bin"), 1);
+    EXPECT_FALSE(LogContains(recorder, "p@ss"));
+    downloader->Unadvise(&recorder);
+    item->Release();
 }

@@ -90,6 +90,18 @@ TEST_F(HttpTransferTest, FileInSectionsIsWrittenByteForByte)
     EXPECT_TRUE(Logged("206 Partial Content", LogTypeReceived));
 }
 
+TEST_F(HttpTransferTest, EscapedNameIsDecodedOnce)
+{
+    // The server's file is really called "a%41.bin": the path goes out as given, the name is decoded once.
+    ASSERT_TRUE(WritePatternFile(HttpRootPath("a%41.bin"), 54321));
+    IDownloadItem* item = Fetch(HttpUrl("a%2541.bin"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(StatusFinished, item->GetStatus()) << FormatDownloadStatus(item).GetString();
+    EXPECT_STREQ("a%41.bin", item->GetFileName());
+    EXPECT_TRUE(IsPatternFile(m_folder + "a%41.bin", 54321));
+    EXPECT_TRUE(Logged("GET /a%2541.bin HTTP/1.0", LogTypeSent));
+}
+
 TEST_F(HttpTransferTest, BasicLoginIsSentAndNeverLogged)
 {
     ASSERT_TRUE(WritePatternFile(HttpRootPath("auth\\secret.bin"), 200000));
