@@ -71,6 +71,7 @@ public:
         CRelayEngine* p = static_cast<CRelayEngine*>(
             AfxBeginThread(RUNTIME_CLASS(CRelayEngine), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         p->m_name = name;
+        ++s_created;
         return p;
     }
     ~CRelayEngine() override { ++s_destroyed; }
@@ -81,7 +82,7 @@ public:
         CEngine::Stop();
     }
 
-    static std::atomic<int> s_destroyed;
+    static std::atomic<int> s_created, s_destroyed;
     std::string m_name;
 
 protected:
@@ -101,6 +102,7 @@ protected:
 };
 
 IMPLEMENT_DYNCREATE(CRelayEngine, CEngine)
+std::atomic<int> CRelayEngine::s_created{ 0 };
 std::atomic<int> CRelayEngine::s_destroyed{ 0 };
 
 namespace {
@@ -152,6 +154,7 @@ protected:
     void SetUp() override
     {
         TakeLog();
+        CRelayEngine::s_created = 0;
         CRelayEngine::s_destroyed = 0;
         m_pPrevious = CServiceRegistry::ReplaceInstance(&m_registry);
         m_hWnd = ::CreateWindowExA(0, "STATIC", "registry test", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
@@ -160,6 +163,10 @@ protected:
     }
     void TearDown() override
     {
+        // An engine is freed at its thread's end, which may come after the test: the next test counts
+        // from nothing only once every engine of this one has gone.
+        EXPECT_TRUE(WaitUntil([] { return CRelayEngine::s_destroyed.load() == CRelayEngine::s_created.load(); }))
+            << CRelayEngine::s_destroyed.load() << " of " << CRelayEngine::s_created.load() << " engines freed";
         CServiceRegistry::ReplaceInstance(nullptr);
         ::DestroyWindow(m_hWnd);
     }
