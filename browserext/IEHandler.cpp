@@ -211,8 +211,16 @@ void CIEHandler::OnBeforeNavigate2(DISPPARAMS* pDispParams)
     if (!IsExtensionListed(settings.csExtList, ext))
         return;
 
-    CDownloadPromptDlg dlg(url);
+    // Owned by the browser's window, which stays disabled while the prompt is open: the page cannot start
+    // another navigation underneath it.
+    HWND hBrowser = BrowserWindow();
+    CWnd owner;
+    CWnd* pOwner = CWnd::FromHandle(hBrowser);
+    if (hBrowser && !pOwner && owner.Attach(hBrowser))
+        pOwner = &owner;
+    CDownloadPromptDlg dlg(url, pOwner);
     INT_PTR result = dlg.DoModal();
+    owner.Detach();
     if (result == IDOK) {
         HandOverURL(urlValue.bstrVal);
         *cancelArg.pboolVal = VARIANT_TRUE;
@@ -222,6 +230,15 @@ void CIEHandler::OnBeforeNavigate2(DISPPARAMS* pDispParams)
         *cancelArg.pboolVal = VARIANT_TRUE;
     }
     // -1 (the prompt could not be shown): the browser goes on as if nothing had been asked.
+}
+
+HWND CIEHandler::BrowserWindow() const
+{
+    SHANDLE_PTR h = 0;
+    if (!m_pBrowser || FAILED(m_pBrowser->get_HWND(&h)) || !h)
+        return nullptr;
+    HWND hWnd = reinterpret_cast<HWND>(h);
+    return ::IsWindow(hWnd) ? hWnd : nullptr;
 }
 
 void CIEHandler::HandOverURL(BSTR url)

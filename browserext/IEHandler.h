@@ -71,6 +71,8 @@ private:
     void DropSite();
     // BeforeNavigate2: the arguments as the browser passes them (reversed: index 5 the URL, 0 Cancel).
     void OnBeforeNavigate2(DISPPARAMS* pDispParams);
+    // The browser's own window (IWebBrowser2::get_HWND), the prompt's owner; null when the browser gives none.
+    HWND BrowserWindow() const;
     // Hands the URL to the program's URLReceiver; failures are ignored.
     void HandOverURL(BSTR url);
 

@@ -86,7 +86,7 @@ bool CDownloadCategory::Load(HKEY hParent, const char* pszSubKey) {
 
 void CDownloadCategory::Save(HKEY hParent) const {
   CRegistryKey key;
-  if (!key.Create(hParent, m_csName)) return;
+  if (!CRegistryKey::IsValidKeyName(m_csName) || !key.Create(hParent, m_csName)) return;
   key.WriteString("csName", m_csName);
   key.WriteString("csFolder", m_csFolder);
   key.WriteString("csExtList", m_csExtList);
@@ -106,7 +106,7 @@ CDownloadCategory GetCategory(int iIndex) {
 }
 
 bool SetCategory(int iIndex, const CDownloadCategory& category) {
-  if (iIndex < 0 || iIndex > kMaxCategoryNum) return false;
+  if (iIndex < 0 || iIndex > kMaxCategoryNum || !CRegistryKey::IsValidKeyName(category.m_csName)) return false;
   CSettingsLock lock;
   auto& list = List();
   if (iIndex >= static_cast<int>(list.size())) list.resize(iIndex + 1);
@@ -119,14 +119,16 @@ void RemoveAllCategories() {
   List().clear();
 }
 
-void SetCategories(const std::vector<CDownloadCategory>& categories) {
+bool SetCategories(const std::vector<CDownloadCategory>& categories) {
   std::vector<std::unique_ptr<CDownloadCategory>> list;
   for (size_t i = 0; i < categories.size() && i <= static_cast<size_t>(kMaxCategoryNum); ++i) {
+    if (!CRegistryKey::IsValidKeyName(categories[i].m_csName)) return false;
     list.emplace_back(new CDownloadCategory(categories[i]));
     list.back()->m_iNum = static_cast<int>(i);
   }
   CSettingsLock lock;
   List().swap(list);
+  return true;
 }
 
 void CopyCategories(std::vector<CDownloadCategory>& out) {

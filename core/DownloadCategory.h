@@ -18,7 +18,8 @@ public:
   // Reads "csName", "csFolder", "csExtList" and "iNum" from the subkey; all four must be present and iNum
   // must lie in 0..kMaxCategoryNum. The name is taken from the subkey's name. FALSE otherwise.
   bool Load(HKEY hParent, const char* pszSubKey);
-  // Creates the subkey named after the category and writes the four values.
+  // Creates the subkey named after the category and writes the four values; nothing for a name that is not
+  // a valid key name (CRegistryKey::IsValidKeyName).
   void Save(HKEY hParent) const;
 
   static bool IsExtSeparator(char c) { return c == ',' || c == ' '; }
@@ -40,12 +41,14 @@ int GetCategoryCount();
 // A copy of category i; an empty category outside the list.
 CDownloadCategory GetCategory(int iIndex);
 // Stores a copy at the index, growing the list with empty places when needed (they are dropped by the next
-// load). FALSE, nothing stored, for an index outside 0..kMaxCategoryNum.
+// load). FALSE, nothing stored, for an index outside 0..kMaxCategoryNum or a name that cannot be a registry
+// key name (empty, over 255 characters or holding "\").
 bool SetCategory(int iIndex, const CDownloadCategory& category);
 void RemoveAllCategories();
 // Replaces the whole list at once (positions set to the indexes), so that a reader on another thread sees
-// either the old list or the new one. Entries past kMaxCategoryNum are dropped.
-void SetCategories(const std::vector<CDownloadCategory>& categories);
+// either the old list or the new one. Entries past kMaxCategoryNum are dropped. FALSE, nothing stored, when
+// a name cannot be a registry key name (as for SetCategory).
+bool SetCategories(const std::vector<CDownloadCategory>& categories);
 // A consistent copy of the whole list (empty places left out).
 void CopyCategories(std::vector<CDownloadCategory>& out);
 // Index of the first category whose extension list has the extension, -1 when none; with pOut, a copy of

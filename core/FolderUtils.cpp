@@ -41,6 +41,28 @@ bool IsFolderEntry(const WIN32_FIND_DATAA& fd)
     return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Junctions and symbolic links carry the reparse-point attribute; their targets lie outside the tree.
+bool IsLink(DWORD dwAttributes)
+{
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removes a link itself, leaving its target alone: a directory link goes as an (empty) folder does.
+bool RemoveLink(const char* pszPath, DWORD dwAttributes)
+{
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ::RemoveDirectoryA(pszPath) != FALSE;
+    return ::DeleteFileA(pszPath) != FALSE;
+}
+
+CString WithoutTrailingBackslash(const char* pszFolder)
+{
+    CString folder(pszFolder);
+    while (folder.GetLength() > 3 && (folder[folder.GetLength() - 1] == '\\' || folder[folder.GetLength() - 1] == '/'))
+        folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
 }  // namespace
 
 BOOL FolderExists(const char* pszFolder)
@@ -67,6 +89,8 @@ ULONGLONG GetFolderSize(const char* pszFolder)
         return 0;
     ULONGLONG total = 0;
     ForEachEntry(pszFolder, [&](const WIN32_FIND_DATAA& fd, const CString& path) {
+        if (IsLink(fd.dwFileAttributes))
+            return true;
         if (IsFolderEntry(fd))
             total += GetFolderSize(path);
         else
@@ -80,16 +104,19 @@ bool DeleteFolderTree(const char* pszFolder)
 {
     if (pszFolder == nullptr || *pszFolder == '\0')
         return false;
+    CString folder = WithoutTrailingBackslash(pszFolder);
+    DWORD dwAttributes = ::GetFileAttributesA(folder);
+    if (IsLink(dwAttributes))
+        return RemoveLink(folder, dwAttributes);
     ForEachEntry(pszFolder, [&](const WIN32_FIND_DATAA& fd, const CString& path) {
-        if (IsFolderEntry(fd))
+        if (IsLink(fd.dwFileAttributes))
+            RemoveLink(path, fd.dwFileAttributes);
+        else if (IsFolderEntry(fd))
             DeleteFolderTree(path);
         else
             ::DeleteFileA(path);
         return true;
     });
-    CString folder(pszFolder);
-    while (folder.GetLength() > 3 && (folder[folder.GetLength() - 1] == '\\' || folder[folder.GetLength() - 1] == '/'))
-        folder = folder.Left(folder.GetLength() - 1);
     return ::RemoveDirectoryA(folder) != FALSE;
 }
 

@@ -28,6 +28,14 @@ BOOL CRegistryKey::Open(HKEY hParent, LPCSTR pszSubKey) {
   return TRUE;
 }
 
+BOOL CRegistryKey::IsValidKeyName(LPCSTR pszName) {
+  if (IsEmptyName(pszName)) return FALSE;
+  int n = 0;
+  for (const char* p = pszName; *p; ++p, ++n)
+    if (*p == '\\' || n >= kMaxKeyNameLength) return FALSE;
+  return TRUE;
+}
+
 BOOL CRegistryKey::Create(HKEY hParent, LPCSTR pszSubKey) {
   Close();
   if (hParent == NULL || IsEmptyName(pszSubKey)) return FALSE;

@@ -16,6 +16,11 @@ public:
   // Opens an existing subkey with read, create-subkey and set-value access. FALSE for a null parent, a null
   // or empty name, or a key that does not exist.
   BOOL Open(HKEY hParent, LPCSTR pszSubKey);
+  // TRUE for a name that makes exactly one subkey: not empty, at most kMaxKeyNameLength characters and no
+  // backslash. Names the user gives (categories, filters, sites) are checked with it before they are kept.
+  static BOOL IsValidKeyName(LPCSTR pszName);
+  static const int kMaxKeyNameLength = 255;
+
   // Opens the subkey or creates it. FALSE for a null parent or a null or empty name.
   BOOL Create(HKEY hParent, LPCSTR pszSubKey);
   // Open when loading, Create when saving.

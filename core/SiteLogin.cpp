@@ -30,7 +30,7 @@ bool CSiteLogin::Load(HKEY hParent, const char* pszSubKey) {
 
 void CSiteLogin::Save(HKEY hParent) const {
   CRegistryKey key;
-  if (!key.Create(hParent, m_csSite)) return;
+  if (!CRegistryKey::IsValidKeyName(m_csSite) || !key.Create(hParent, m_csSite)) return;
   m_login.SaveToRegistry(key);
 }
 
@@ -45,12 +45,15 @@ CSiteLogin GetSite(int iIndex) {
   return List()[iIndex];
 }
 
-void AddSite(const CSiteLogin& site) {
+bool AddSite(const CSiteLogin& site) {
+  if (!CRegistryKey::IsValidKeyName(site.m_csSite)) return false;
   CSettingsLock lock;
   List().push_back(site);
+  return true;
 }
 
 bool SetSite(int iIndex, const CSiteLogin& site) {
+  if (!CRegistryKey::IsValidKeyName(site.m_csSite)) return false;
   CSettingsLock lock;
   if (iIndex < 0 || iIndex >= static_cast<int>(List().size())) return false;
   List()[iIndex] = site;

@@ -16,7 +16,8 @@ public:
   // Opens the subkey, loads the login record from it and takes the site from the subkey's name. FALSE when
   // the subkey cannot be opened.
   bool Load(HKEY hParent, const char* pszSubKey);
-  // Creates the subkey named after the site and saves the login record into it.
+  // Creates the subkey named after the site and saves the login record into it; nothing for a site that is
+  // not a valid key name (CRegistryKey::IsValidKeyName).
   void Save(HKEY hParent) const;
 
   // The site is the host itself (ignoring case), or, when the host is a URL: its server equals the site or
@@ -29,8 +30,10 @@ public:
 
 int GetSiteCount();
 CSiteLogin GetSite(int iIndex);  // a copy; an empty entry outside the list
+// The site becomes a registry key name: the setters refuse (FALSE, nothing stored) a site that is empty,
+// over 255 characters or holds "\".
 // Appends a copy.
-void AddSite(const CSiteLogin& site);
+bool AddSite(const CSiteLogin& site);
 // Replaces entry i with a copy; FALSE outside the list.
 bool SetSite(int iIndex, const CSiteLogin& site);
 void RemoveAllSites();

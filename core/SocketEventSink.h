@@ -24,8 +24,16 @@ struct ISocketEvents : public IUnknown
     virtual BOOL STDMETHODCALLTYPE OnClose(IEngineSocket* pSocket) = 0;
     virtual BOOL STDMETHODCALLTYPE OnWritable(IEngineSocket* pSocket) = 0;
     virtual BOOL STDMETHODCALLTYPE OnData(IEngineSocket* pSocket, const char* pData, int nLength) = 0;
-    // nCode: 0 the network events could not be read, 1 a read failed.
+    // nCode: one of ESocketError.
     virtual BOOL STDMETHODCALLTYPE OnError(IEngineSocket* pSocket, int nCode) = 0;
+};
+
+enum ESocketError
+{
+    SocketErrorEvents = 0,   // the network events could not be read
+    SocketErrorRead = 1,     // a read failed
+    SocketErrorClosed = 2,   // the close came with an error (the peer reset the connection); raised before
+                             // the data still waiting is read and before OnClose
 };
 
 enum ESocketNotification

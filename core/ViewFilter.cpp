@@ -38,7 +38,7 @@ CString CViewFilter::FormatInfo() const {
 
 void CViewFilter::Save(HKEY hParent) const {
   CRegistryKey key;
-  if (!key.Create(hParent, m_csName)) return;
+  if (!CRegistryKey::IsValidKeyName(m_csName) || !key.Create(hParent, m_csName)) return;
   key.WriteInt("type", m_iType);
   key.WriteString("info", FormatInfo());
   key.WriteInt("num", m_iNum);
@@ -129,10 +129,13 @@ void CopyFilters(CViewFilterArray& out) {
   out.Copy(*GetFilters());
 }
 
-void SetFilters(const CViewFilterArray& source) {
-  CSettingsLock lock;
+bool SetFilters(const CViewFilterArray& source) {
   CViewFilterArray* list = GetFilters();
-  if (&source == list) return;
+  if (&source == list) return true;
+  for (CViewFilter* p : source)
+    if (p != NULL && !CRegistryKey::IsValidKeyName(p->m_csName)) return false;
+  CSettingsLock lock;
   list->RemoveAll();
   list->Copy(source);
+  return true;
 }

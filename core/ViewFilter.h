@@ -19,7 +19,7 @@ public:
   // Name, type and values (not the position).
   void Copy(const CViewFilter& source);
   // Creates the subkey named after the filter and writes "type", "info" (the values in decimal joined by
-  // ",") and "num".
+  // ",") and "num"; nothing for a name that is not a valid key name (CRegistryKey::IsValidKeyName).
   void Save(HKEY hParent) const;
   // A filter read from the subkey: named after it, "type" and "num" read (0 and -1 when missing), values
   // parsed from "info". FALSE when the subkey cannot be opened.
@@ -66,5 +66,6 @@ void MakeDefaultViewFilters(CViewFilterArray& filters);
 CViewFilterArray* GetFilters();
 // Appends deep copies of the list to out, under the lock.
 void CopyFilters(CViewFilterArray& out);
-// Replaces the list with deep copies of the source, under the lock.
-void SetFilters(const CViewFilterArray& source);
+// Replaces the list with deep copies of the source, under the lock. FALSE, nothing stored, when a filter's
+// name cannot be a registry key name (empty, over 255 characters or holding "\").
+bool SetFilters(const CViewFilterArray& source);

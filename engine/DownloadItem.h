@@ -72,6 +72,9 @@ public:
     CDownloadItem(IDownloader* owner, CPropertyTree& tree);
 
     BOOL IsLoaded() const { return m_bLoaded != 0; }
+    // Bytes received since the transfer last (re)started, the count that GetSpeed divides by the seconds
+    // since then.
+    DWORD GetBytesReceived() const { return m_dwReceived; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -171,8 +174,10 @@ public:
     ITransferConnection* CreateConnection(DWORD start, DWORD end);
     int GetRangeCount();
     BOOL GetRange(int i, DWORD* start, DWORD* size);
-    void CompactRanges();
-    void CheckComplete();
+    // Both return true when the written ranges are the whole file and the download was handed on to
+    // FollowHtmlPage (finished, or its page followed): the target file is closed then.
+    bool CompactRanges();
+    bool CheckComplete();
     BOOL OpenTargetFile();
     void CreateTargetFile(bool create);
     void CloseTargetFile();

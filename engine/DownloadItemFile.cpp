@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/DriveUtils.h"
 #include "core/Settings.h"
 #include "engine/HtmlScanner.h"
 
@@ -29,16 +30,6 @@ bool FileExists(const CString& path)
 {
     DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Free bytes for the caller on the volume of the folder (works for UNC paths too); false when unknown.
-bool FolderFreeSpace(const CString& folder, ULONGLONG* freeBytes)
-{
-    ULARGE_INTEGER available, total, totalFree;
-    if (folder.IsEmpty() || !::GetDiskFreeSpaceExA(folder, &available, &total, &totalFree))
-        return false;
-    *freeBytes = available.QuadPart;
-    return true;
 }
 
 // The page's folder URL: scheme, host and the object path up to its last "/".
@@ -119,7 +110,7 @@ BOOL CDownloadItem::GetRange(int i, DWORD* start, DWORD* size)
     return TRUE;
 }
 
-void CDownloadItem::CompactRanges()
+bool CDownloadItem::CompactRanges()
 {
     {
         CDownloadItemLock l(&m_lock);
@@ -129,13 +120,13 @@ void CDownloadItem::CompactRanges()
             done += m_ranges[i].m_dwSize;
         m_dwBytesDone = done > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)done;
     }
-    CheckComplete();
+    return CheckComplete();
 }
 
-void CDownloadItem::CheckComplete()
+bool CDownloadItem::CheckComplete()
 {
     if (m_dwFileSize == 0xFFFFFFFF || IsFinished())
-        return;
+        return false;
     bool complete;
     {
         CDownloadItemLock l(&m_lock);
@@ -143,6 +134,7 @@ void CDownloadItem::CheckComplete()
     }
     if (complete)
         FollowHtmlPage();
+    return complete;
 }
 
 void CDownloadItem::CheckPartialFile()
@@ -262,8 +254,12 @@ BOOL CDownloadItem::SetFileSize(ULONGLONG size)
     }
     if (m_dwFileSize == 0xFFFFFFFF) {
         m_dwFileSize = newSize;
+        m_iPhase = 2;
         ClipLoadedRanges();
-        CompactRanges();
+        // What was written already is the whole file: the download is finished (or its page followed) and
+        // its file closed, so there is no room to check and nothing to open again.
+        if (CompactRanges())
+            return TRUE;
     } else if (m_dwFileSize != newSize) {
         // The server now reports another size: what was written belongs to another file.
         DropRanges();
@@ -282,7 +278,7 @@ BOOL CDownloadItem::SetFileSize(ULONGLONG size)
     }
     ULONGLONG freeBytes = 0;
     CString folder = GetLocalFolder();
-    if (needed > 0 && FolderFreeSpace(folder, &freeBytes) && freeBytes <= needed) {
+    if (needed > 0 && GetFolderFreeSpace(folder, freeBytes) && freeBytes <= needed) {
         SetStatus(StatusFileTooBig);
         return FALSE;
     }
@@ -330,8 +326,11 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
         for (int i = 0; i < m_ranges.GetSize() && !overlap; ++i)
             overlap = m_ranges[i].Contains(last);
     }
-    if (m_dwTransferStart == 0xFFFFFFFF)
+    if (m_dwTransferStart == 0xFFFFFFFF) {
+        // The first data since the transfer (re)started: the speed counts bytes and time from here.
         m_dwTransferStart = ::GetTickCount();
+        m_dwReceived = 0;
+    }
     m_dwReceived += size;
 
     DWORD written = 0;

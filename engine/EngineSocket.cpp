@@ -7,6 +7,18 @@ namespace
 LONG g_nOpenSockets = 0;
 const long kAllEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 const DWORD kSendWaitMs = 10000;
+
+// The error of a connection whose close event carries none. Wine reports a reset as a plain close (no
+// error, and a read returns 0), but sending on a reset connection still fails with WSAECONNRESET; a
+// zero-length send puts nothing on the wire, so a clean close is left as it is.
+int ClosedConnectionError(SOCKET s)
+{
+    char none = 0;
+    if (::send(s, &none, 0, 0) != SOCKET_ERROR)
+        return 0;
+    int error = WSAGetLastError();
+    return error == WSAEWOULDBLOCK ? 0 : error;
+}
 } // namespace
 
 int GetOpenSocketCount()
@@ -253,8 +265,11 @@ BOOL STDMETHODCALLTYPE CEngineSocket::EnumEvents(WSANETWORKEVENTS* out)
         return FALSE;
     if ((out->lNetworkEvents & FD_CONNECT) && out->iErrorCode[FD_CONNECT_BIT] == 0)
         m_bConnected = 1;
-    if (out->lNetworkEvents & FD_CLOSE)
+    if (out->lNetworkEvents & FD_CLOSE) {
         m_bConnected = 0;
+        if (out->iErrorCode[FD_CLOSE_BIT] == 0)
+            out->iErrorCode[FD_CLOSE_BIT] = ClosedConnectionError(m_hSocket);
+    }
     return TRUE;
 }
 

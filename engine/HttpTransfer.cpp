@@ -121,8 +121,9 @@ BOOL STDMETHODCALLTYPE CHttpTransfer::OnData(IEngineSocket* socket, const char* 
 
 BOOL STDMETHODCALLTYPE CHttpTransfer::OnError(IEngineSocket* socket, int code)
 {
-    // A failed read is left to the idle time-out; it only marks the end as not clean.
-    if (code == 1)
+    // A failed read, or a close with an error (a reset), is left to the idle time-out and the close; it
+    // only marks the end as not clean.
+    if (code == SocketErrorRead || code == SocketErrorClosed)
         m_bReadError = TRUE;
     return m_pItem != nullptr;
 }
@@ -237,6 +238,18 @@ BOOL CHttpTransfer::HandleOk(const CHttpResponse& reply)
         probe = FALSE;
     if (!sizeKnown)
     {
+        DWORD known = m_pItem->GetSize();
+        if (!probe && hasLength && known != 0 && length != known)
+        {
+            // The server ignored the range and sent a file of another size: it changed since the size was
+            // learnt. What was written belongs to the old file, so the new size drops it, and this reply,
+            // the whole new file, is written from its first byte.
+            if (!m_pItem->SetFileSize(length) || m_pItem->IsFinished())
+            {
+                MarkClosed();
+                return FALSE;
+            }
+        }
         m_pItem->ResetRanges();
         if (probe)
         {

@@ -57,7 +57,9 @@ struct IEngineSocket : public IUnknown
     // The client with a reference; FALSE when there is none.
     virtual BOOL STDMETHODCALLTYPE GetClient(ISocketEvents** out) = 0;
     virtual HANDLE STDMETHODCALLTYPE GetEventHandle() = 0;
-    // WSAEnumNetworkEvents (resets the event); keeps the connected flag. Socket engine thread.
+    // WSAEnumNetworkEvents (resets the event); keeps the connected flag. A close comes with its error in
+    // iErrorCode[FD_CLOSE_BIT] (WSAECONNRESET for a reset) even where the platform leaves it out. Socket
+    // engine thread.
     virtual BOOL STDMETHODCALLTYPE EnumEvents(WSANETWORKEVENTS* out) = 0;
     virtual BOOL STDMETHODCALLTYPE HasPendingData() = 0;
     virtual BOOL STDMETHODCALLTYPE IsConnected() = 0;

@@ -379,6 +379,8 @@ void CSocketEngine::ServiceSocket(IEngineSocket* socket)
         client->OnAccept(socket);
 
     bool closing = (bits & FD_CLOSE) != 0 || IsClosing(socket);
+    if ((bits & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0)
+        client->OnError(socket, SocketErrorClosed);
     if (closing)
     {
         // What the peer sent before closing is read, without limit, before the close is reported; one read

@@ -101,27 +101,54 @@ BOOL STDMETHODCALLTYPE CSocketEventProxy::OnData(IEngineSocket* socket, const ch
 {
     if (!data || length <= 0)
         return TRUE;
+    // The downloader's listeners are called without the proxy's lock: one of them may call back into the
+    // proxy (Detach) or wait for a thread that does.
+    if (IDownloader* downloader = GetDownloader())
     {
-        CSingleLock lock(&m_lock, TRUE);
-        if (!m_pOwner || !m_pClient)
-            return TRUE;
-        if (!m_pDownloader)
-        {
-            IServiceRegistry* registry = nullptr;
-            IEngine* service = nullptr;
-            if (GetServiceRegistry(&registry) && registry && registry->GetService(SID_Downloader, &service) && service)
-            {
-                IDownloader* downloader = nullptr;
-                if (SUCCEEDED(service->QueryInterface(IID_IDownloader, (void**)&downloader)))
-                    m_pDownloader = downloader;
-                service->Release();
-            }
-        }
-        if (m_pDownloader)
-            m_pDownloader->Notify(EventTraffic, (DWORD_PTR)length, 0);
+        downloader->Notify(EventTraffic, (DWORD_PTR)length, 0);
+        downloader->Release();
     }
     Post(SocketNotifyData, socket, 0, data, length);
     return TRUE;
+}
+
+IDownloader* CSocketEventProxy::GetDownloader()
+{
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (!m_pOwner || !m_pClient)
+            return nullptr;
+        if (m_pDownloader)
+        {
+            m_pDownloader->AddRef();
+            return m_pDownloader;
+        }
+    }
+    IDownloader* found = nullptr;
+    IServiceRegistry* registry = nullptr;
+    IEngine* service = nullptr;
+    if (GetServiceRegistry(&registry) && registry && registry->GetService(SID_Downloader, &service) && service)
+    {
+        if (FAILED(service->QueryInterface(IID_IDownloader, (void**)&found)))
+            found = nullptr;
+        service->Release();
+    }
+    if (!found)
+        return nullptr;
+    CSingleLock lock(&m_lock, TRUE);
+    if (!m_pDownloader)
+    {
+        m_pDownloader = found;   // the proxy's reference
+        found->AddRef();         // the caller's
+    }
+    else
+    {
+        // Another event looked it up meanwhile: keep the first one.
+        found->Release();
+        found = m_pDownloader;
+        found->AddRef();
+    }
+    return found;
 }
 
 BOOL STDMETHODCALLTYPE CSocketEventProxy::OnError(IEngineSocket* socket, int code)

@@ -4,7 +4,8 @@
 // traffic (EventTraffic).
 //
 // Threads: the ISocketEvents operations run on the socket engine thread; Detach on the owner's thread. The
-// proxy's lock orders the two: a record is either posted before Detach or not at all.
+// proxy's lock orders the two: a record is either posted before Detach or not at all. The traffic report
+// is made without the lock, so the downloader's listeners may call back into the proxy.
 #pragma once
 
 #include <winsock2.h>
@@ -55,6 +56,9 @@ public:
 private:
     ~CSocketEventProxy();
     void Post(int type, IEngineSocket* socket, DWORD value, const char* data, int length);
+    // The downloader with a reference for the caller (looked up on first use and kept); null when the proxy
+    // is detached or no downloader is registered.
+    IDownloader* GetDownloader();
 
     LONG m_nRefCount;
     CCriticalSection m_lock;

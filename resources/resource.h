@@ -22,6 +22,66 @@
 #define IDI_TRAY_ANIM9              9016
 #define IDI_TRAY_ANIM10             9017
 
+// Download status images (16 x 16, transparent colour 0xC0C0C0) and texts, in DownloadStatus.rc. The
+// engine's status table names them by number.
+#define IDB_STATUS_FINISHED                 141
+#define IDB_STATUS_ERROR                    201
+#define IDB_STATUS_PAUSED                   202
+#define IDB_STATUS_WAITING                  203
+#define IDB_STATUS_LOOKING_FOR_SITE         204
+#define IDB_STATUS_REDIRECTING              205
+#define IDB_STATUS_NONE                     206
+#define IDB_STATUS_UNAUTHORIZED             207
+#define IDB_STATUS_WAIT_FOR_USER            208
+#define IDB_STATUS_DOWNLOADING              209
+#define IDB_STATUS_CONNECTING               210
+#define IDB_STATUS_CANT_CONNECT             211
+#define IDB_STATUS_ABORTED                  212
+#define IDB_STATUS_NOT_AVAILABLE            213
+#define IDB_STATUS_FILE_TOO_BIG             214
+#define IDB_STATUS_DELETED                  224
+#define IDB_STATUS_MOVING                   225
+#define IDB_STATUS_TARGET_EXISTS            226
+#define IDB_STATUS_RELOCATION_FAILED        227
+#define IDB_STATUS_TEMPORARILY_UNAVAILABLE  228
+#define IDB_STATUS_DUPLICATE                240
+#define IDS_STATUS_NONE                     61281
+#define IDS_STATUS_WAITING                  61300
+#define IDS_STATUS_REDIRECTING              61301
+#define IDS_STATUS_LOOKING_FOR_SITE         61259
+#define IDS_STATUS_SITE_NOT_FOUND           61285
+#define IDS_STATUS_FINISHED                 61303
+#define IDS_STATUS_PAUSED                   61304
+#define IDS_STATUS_DOWNLOADING              61305
+#define IDS_STATUS_CONNECTING               61260
+#define IDS_STATUS_FILE_NOT_FOUND           61306
+#define IDS_STATUS_UNAUTHORIZED             61307
+#define IDS_STATUS_TIMEOUT                  61296
+#define IDS_STATUS_COULD_NOT_CREATE_FILE    61308
+#define IDS_STATUS_WAIT_FOR_USER            61309
+#define IDS_STATUS_FORBIDDEN                61311
+#define IDS_STATUS_SERVER_ERROR             61312
+#define IDS_STATUS_CANT_CONNECT             61313
+#define IDS_STATUS_ABORTED                  61320
+#define IDS_STATUS_NOT_AVAILABLE            63349
+#define IDS_STATUS_FILE_TOO_BIG             61344
+#define IDS_STATUS_DELETED                  61353
+#define IDS_STATUS_MOVING                   61354
+#define IDS_STATUS_TARGET_EXISTS            61360
+#define IDS_STATUS_RELOCATION_FAILED        61367
+#define IDS_STATUS_TEMPORARILY_UNAVAILABLE  61376
+#define IDS_STATUS_DUPLICATE                61382
+#define IDS_STATUS_FAILED                   61310
+#define IDS_STATUS_SCHEDULED                61390
+#define IDS_STATUS_ATTEMPT                  61373
+#define IDS_STATUS_SECTIONS                 61239
+#define IDS_SIZE_BYTES                      61218
+#define IDS_PRIORITY_LOWEST_NAME            61358
+#define IDS_PRIORITY_NORMAL_NAME            61356
+#define IDS_PRIORITY_HIGHEST_NAME           61357
+#define IDS_FILTER_ALL                      61327
+#define IDS_FILTER_ACTIVE                   61340
+
 // Hand cursor over the web-address item of the menu bar.
 #define IDC_HAND_LINK               2005
 
@@ -80,3 +140,19 @@
 #define IDS_AUTOSTART_QUESTION      61389
 #define IDS_FILTER_WAVE_FILES       61343
 #define IDS_FILTER_ALL_FILES        63257
+// The HybridCtrl (resources/HybridCtrl.rc).
+#define IDD_COMBO_DROPDOWN          131
+#define IDB_SECTION_COLLAPSED       265
+#define IDB_SECTION_EXPANDED        266
+#define IDD_EDIT_MENU_HOST          1025
+#define IDC_COLUMN_SIZE             1026
+#define IDB_COMBO_ARROW             2005
+#define IDB_COMBO_ARROW_DISABLED    2006
+#define IDR_EDIT_MENU               2016
+#define ID_EDIT_CUT_HC              41001
+#define ID_EDIT_COPY_HC             41002
+#define ID_EDIT_PASTE_HC            41003
+#define ID_EDIT_DELETE_HC           41004
+#define ID_EDIT_SELECT_ALL_HC       41005
+#define ID_EDIT_UNDO_HC             41006
+#define IDS_MONTH_FIRST             63336

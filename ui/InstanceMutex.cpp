@@ -17,11 +17,20 @@ BOOL IsInstanceRunning()
     return TRUE;
 }
 
-void CreateInstanceMutex()
+BOOL CreateInstanceMutex()
 {
     if (g_hInstanceMutex)
-        return;
-    g_hInstanceMutex = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+        return TRUE;
+    HANDLE h = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+    DWORD dwError = ::GetLastError();
+    if (h && dwError == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(h);
+        return FALSE;
+    }
+    if (!h)
+        return dwError != ERROR_ACCESS_DENIED;
+    g_hInstanceMutex = h;
+    return TRUE;
 }
 
 BOOL CloseInstanceMutex()

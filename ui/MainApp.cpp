@@ -23,13 +23,13 @@ BOOL CMainApp::InitInstance()
     if (!InitComServer())
         return FALSE;
     // A second instance leaves before it registers its class object, so it never takes a URL it would drop.
-    if (IsInstanceRunning()) {
+    // Creating the mutex is the test: of two starts close together only one can create it.
+    if (!CreateInstanceMutex()) {
         AfxMessageBox(IDS_ALREADY_RUNNING, MB_OK);
         return TRUE;
     }
     if (!RegisterComClassObjects())
         return FALSE;
-    CreateInstanceMutex();
 
     SetRegistryKey("Orvane");
     SetRegistryRoot(kDefaultRegistryRoot);

@@ -3,6 +3,7 @@
 
 Tool-bar strips: 7 images of 42 x 42 pixels side by side, background 0xC0C0C0 (the mask colour);
 normal, disabled (grey) and hot (brighter) forms. Icons: the program icon and the tray icon frames.
+Download status images: 16 x 16 each, on the same mask colour.
 """
 import math
 import os
@@ -109,6 +110,148 @@ def draw_button(i, s=42):
     return c
 
 
+# Download status images, by file name: 16 x 16, background the mask colour.
+RED, DARK_RED = (0xD0, 0x20, 0x20), (0x80, 0x10, 0x10)
+GREEN, DARK_GREEN = (0x20, 0xA0, 0x30), (0x10, 0x60, 0x18)
+BLUE, DARK_BLUE = (0x20, 0x50, 0xC0), (0x10, 0x28, 0x70)
+YELLOW, ORANGE = (0xF0, 0xC0, 0x20), (0xF0, 0x80, 0x10)
+WHITE, BLACK, GREY = (0xFF, 0xFF, 0xFF), (0x20, 0x20, 0x20), (0x70, 0x70, 0x70)
+PAPER = (0xFF, 0xFF, 0xF4)
+
+
+def paper(c, x0, y0, x1, y1):
+    """A sheet of paper with an outline."""
+    c.rect(x0, y0, x1, y1, GREY)
+    c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, PAPER)
+
+
+def folder(c, col=(0xE0, 0xB0, 0x40), edge=(0x90, 0x68, 0x10)):
+    c.rect(1, 4, 7, 6, edge)
+    c.rect(1, 5, 15, 14, edge)
+    c.rect(2, 6, 14, 13, col)
+
+
+def mark_x(c, cx, cy, r, col, width=2.0):
+    c.line(cx - r, cy - r, cx + r, cy + r, col, width)
+    c.line(cx - r, cy + r, cx + r, cy - r, col, width)
+
+
+def exclamation(c, cx, col):
+    c.rect(cx - 1, 3, cx + 1, 10, col)
+    c.rect(cx - 1, 11, cx + 1, 13, col)
+
+
+def question(c, col):
+    c.rect(5, 3, 11, 5, col)
+    c.rect(10, 4, 12, 8, col)
+    c.rect(7, 7, 11, 9, col)
+    c.rect(7, 8, 9, 10, col)
+    c.rect(7, 11, 9, 13, col)
+
+
+def clock(c, rim, face):
+    c.disc(8, 8, 7.5, rim)
+    c.disc(8, 8, 6, face)
+    c.line(8, 8, 8, 3.5, BLACK, 1.4)
+    c.line(8, 8, 11.5, 9.5, BLACK, 1.4)
+
+
+def draw_status(name):
+    c = Canvas(16, 16, MASK + (255,))
+    if name == "finished":
+        c.line(2.5, 8.5, 6.5, 12.5, GREEN, 3)
+        c.line(6.5, 12.5, 13.5, 3.5, GREEN, 3)
+    elif name == "error":
+        c.disc(8, 8, 7.5, DARK_RED)
+        c.disc(8, 8, 6.5, RED)
+        mark_x(c, 8, 8, 3, WHITE)
+    elif name == "paused":
+        c.rect(3, 2, 7, 14, DARK_BLUE)
+        c.rect(9, 2, 13, 14, DARK_BLUE)
+        c.rect(4, 3, 6, 13, BLUE)
+        c.rect(10, 3, 12, 13, BLUE)
+    elif name == "waiting":
+        clock(c, DARK_BLUE, WHITE)
+    elif name == "looking":
+        c.disc(6.5, 6.5, 5.5, BLACK)
+        c.disc(6.5, 6.5, 4, (0xB0, 0xE0, 0xFF))
+        c.line(10, 10, 14.5, 14.5, BLACK, 2.5)
+    elif name == "redirecting":
+        c.line(3, 14, 3, 6, ORANGE, 2.5)
+        c.line(3, 6, 10, 6, ORANGE, 2.5)
+        c.poly([(9, 1.5), (15, 6), (9, 10.5)], ORANGE)
+    elif name == "none":
+        pass
+    elif name == "unauthorized":
+        c.disc(8, 6, 4.5, (0x90, 0x70, 0x10), inner=2.5)
+        c.rect(2, 7, 14, 15, (0x90, 0x70, 0x10))
+        c.rect(3, 8, 13, 14, YELLOW)
+        c.rect(7, 9, 9, 13, BLACK)
+    elif name == "wait-for-user":
+        c.disc(8, 8, 7.5, DARK_BLUE)
+        c.disc(8, 8, 6.5, YELLOW)
+        question(c, BLACK)
+    elif name == "downloading":
+        c.poly([(5, 1), (11, 1), (11, 7), (14.5, 7), (8, 14), (1.5, 7), (5, 7)], GREEN)
+        c.rect(2, 14, 14, 16, DARK_GREEN)
+    elif name == "connecting":
+        c.line(3, 8, 13, 8, DARK_BLUE, 1)
+        c.disc(3, 8, 2.2, BLUE)
+        c.disc(8, 8, 2.2, BLUE)
+        c.disc(13, 8, 2.2, (0xA0, 0xB8, 0xF0))
+    elif name == "cant-connect":
+        c.rect(1, 6, 6, 11, GREY)
+        c.rect(10, 6, 15, 11, GREY)
+        c.rect(6, 8, 7, 9, BLACK)
+        c.rect(9, 8, 10, 9, BLACK)
+        c.line(5, 14, 11, 2, RED, 2)
+    elif name == "aborted":
+        pts = [(5, 1), (11, 1), (15, 5), (15, 11), (11, 15), (5, 15), (1, 11), (1, 5)]
+        c.poly(pts, DARK_RED)
+        c.poly([(5.6, 2.4), (10.4, 2.4), (13.6, 5.6), (13.6, 10.4), (10.4, 13.6), (5.6, 13.6), (2.4, 10.4),
+                (2.4, 5.6)], RED)
+        c.rect(4, 7, 12, 9, WHITE)
+    elif name == "not-available":
+        c.disc(8, 8, 7.5, GREY, inner=5.5)
+        c.line(3, 13, 13, 3, GREY, 2.2)
+    elif name == "too-big":
+        paper(c, 2, 4, 14, 16)
+        c.poly([(8, 0), (13, 5), (10, 5), (10, 10), (6, 10), (6, 5), (3, 5)], RED)
+    elif name == "deleted":
+        c.rect(3, 3, 13, 5, GREY)
+        c.rect(6, 1, 10, 3, GREY)
+        c.rect(4, 5, 12, 15, GREY)
+        for x in (6, 8, 10):
+            c.rect(x, 7, x + 1, 13, (0xE8, 0xE8, 0xE8))
+    elif name == "moving":
+        folder(c)
+        c.poly([(4, 8), (8, 8), (8, 5.5), (12.5, 9.5), (8, 13.5), (8, 11), (4, 11)], BLUE)
+    elif name == "target-exists":
+        paper(c, 2, 1, 12, 15)
+        c.poly([(10, 6), (15.5, 15.5), (4.5, 15.5)], YELLOW)
+        c.rect(9, 9, 11, 13, BLACK)
+        c.rect(9, 14, 11, 15, BLACK)
+    elif name == "relocation-failed":
+        folder(c)
+        mark_x(c, 8, 9.5, 3, RED)
+    elif name == "temporarily-unavailable":
+        clock(c, ORANGE, (0xFF, 0xF0, 0xD0))
+    elif name == "duplicate":
+        paper(c, 1, 1, 10, 12)
+        paper(c, 6, 4, 15, 15)
+        for y in (7, 9, 11):
+            c.rect(8, y, 13, y + 1, GREY)
+    else:
+        raise ValueError(name)
+    return c
+
+
+STATUS_IMAGES = ("finished", "error", "paused", "waiting", "looking", "redirecting", "none", "unauthorized",
+                 "wait-for-user", "downloading", "connecting", "cant-connect", "aborted", "not-available",
+                 "too-big", "deleted", "moving", "target-exists", "relocation-failed",
+                 "temporarily-unavailable", "duplicate")
+
+
 def strip(kind):
     n, s = 7, 42
     out = Canvas(n * s, s, MASK + (255,))
@@ -207,6 +350,30 @@ def hand_cursor():
     return c
 
 
+def column_cursor():
+    """The column-sizing cursor: a bar with arrows to both sides."""
+    c = Canvas(32, 32)
+    black, white = (0, 0, 0, 255), (255, 255, 255, 255)
+    c.rect(14, 6, 18, 26, white)
+    c.rect(15, 7, 17, 25, black)
+    for side in (-1, 1):
+        tip = 16 + side * 12
+        c.rect(min(16 + side * 3, tip), 15, max(16 + side * 3, tip), 17, black)
+        for d in range(4):
+            x = tip - side * d
+            c.rect(x, 16 - d, x + 1, 17 + d, black)
+    return c
+
+
+def small_arrow(up, colour, w=11, h=11):
+    """A filled triangle on white (white is left out when drawn)."""
+    c = Canvas(w, h, (255, 255, 255, 255))
+    for i in range(4):
+        y = (3 + i) if not up else (7 - i)
+        c.rect(2 + i, y, w - 2 - i, y + 1, colour)
+    return c
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
@@ -226,6 +393,17 @@ def main():
             f.write(icon_file([tray_icon(i, 16), tray_icon(i, 32)]))
     with open(os.path.join(out, "hand.cur"), "wb") as f:
         f.write(icon_file([hand_cursor()], cursor_hotspot=(11, 1)))
+    for name in STATUS_IMAGES:
+        with open(os.path.join(out, "status-%s.bmp" % name), "wb") as f:
+            f.write(bmp24(draw_status(name)))
+    with open(os.path.join(out, "column-size.cur"), "wb") as f:
+        f.write(icon_file([column_cursor()], cursor_hotspot=(16, 16)))
+    for name, up, colour in (("section-collapsed.bmp", False, (0x30, 0x30, 0x30, 255)),
+                             ("section-expanded.bmp", True, (0x30, 0x30, 0x30, 255)),
+                             ("combo-arrow.bmp", False, (0, 0, 0, 255)),
+                             ("combo-arrow-disabled.bmp", False, (0xA3, 0xA3, 0xA3, 255))):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bmp24(small_arrow(up, colour)))
 
 
 if __name__ == "__main__":

@@ -31,6 +31,8 @@ public:
     int AdviseCalls() const { return m_nAdvise; }
     int UnadviseCalls() const { return m_nUnadvise; }
     IDispatch* Sink(int i) const { return m_sinks[i].pDisp; }
+    // The browser's window as get_HWND answers it; none (E_NOTIMPL) unless a test gives one.
+    void SetWindow(HWND hWnd) { m_hWnd = hWnd; }
 
     // Sends BeforeNavigate2 to every sink; *pCancel is what the sinks left in the Cancel argument (it starts
     // as VARIANT_FALSE, as the browser passes it). The first sink's result.
@@ -158,7 +160,15 @@ public:
     STDMETHODIMP PutProperty(BSTR Property, VARIANT vtValue) override { return E_NOTIMPL; }
     STDMETHODIMP GetProperty(BSTR Property, VARIANT *pvtValue) override { return E_NOTIMPL; }
     STDMETHODIMP get_Name(BSTR *Name) override { return E_NOTIMPL; }
-    STDMETHODIMP get_HWND(SHANDLE_PTR *pHWND) override { return E_NOTIMPL; }
+    STDMETHODIMP get_HWND(SHANDLE_PTR *pHWND) override
+    {
+        if (!pHWND)
+            return E_POINTER;
+        if (!m_hWnd)
+            return E_NOTIMPL;
+        *pHWND = reinterpret_cast<SHANDLE_PTR>(m_hWnd);
+        return S_OK;
+    }
     STDMETHODIMP get_FullName(BSTR *FullName) override { return E_NOTIMPL; }
     STDMETHODIMP get_Path(BSTR *Path) override { return E_NOTIMPL; }
     STDMETHODIMP get_Visible(VARIANT_BOOL *pBool) override { return E_NOTIMPL; }
@@ -263,6 +273,7 @@ private:
     DWORD m_lastCookie = 0;
     int m_nAdvise = 0;
     int m_nUnadvise = 0;
+    HWND m_hWnd = nullptr;
 };
 
 }  // namespace tw_test

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,8 @@ struct PromptAnswer
     bool neverThisType = false;   // box 204
     bool neverAny = false;        // box 203
     int button = 0;               // IDOK, IDCANCEL or 205; 0: no prompt is expected
+    // Called on the answering thread with the open prompt, before any box or button is clicked.
+    std::function<void(HWND)> onShown;
 };
 
 class PromptAnswerer
@@ -41,6 +44,7 @@ public:
     std::string BoxAnyText() const { return m_boxAnyText; }
     std::string BrowserButtonText() const { return m_browserText; }
     bool UrlReadOnly() const { return m_urlReadOnly; }
+    HWND Owner() const { return m_owner; }
 
 private:
     static std::string Text(HWND h)
@@ -86,6 +90,9 @@ private:
             m_boxTypeText = Text(::GetDlgItem(hDlg, 204));
             m_boxAnyText = Text(::GetDlgItem(hDlg, 203));
             m_browserText = Text(::GetDlgItem(hDlg, 205));
+            m_owner = ::GetWindow(hDlg, GW_OWNER);
+            if (m_answer.onShown)
+                m_answer.onShown(hDlg);
             if (m_answer.button == 0) {
                 Click(hDlg, IDCANCEL);
                 return;
@@ -105,6 +112,7 @@ private:
     std::atomic<bool> m_seen{false};
     std::string m_urlText, m_boxTypeText, m_boxAnyText, m_browserText;
     bool m_urlReadOnly = false;
+    HWND m_owner = nullptr;
 };
 
 }  // namespace tw_test

@@ -21,6 +21,9 @@ the tests compute themselves (byte i of a file is fault_byte(i), see pattern_byt
     slow=MS            send the body in 16 KB pieces with MS milliseconds between them
     bigheader=N        add N bytes of extra header lines
     closenow=1         close the connection without any reply
+    reset=N            after N body bytes reset the connection (SO_LINGER 0 close: RST, no FIN)
+    changeto=N         the file changed on the server: the first request for this URL gets SIZE bytes,
+                       every later one N bytes (the same pattern)
   /page/meta?to=URL    an HTML page with a meta refresh to URL
   /page/link?to=URL    an HTML page with one link to URL
   /page/plain          an HTML page with no link at all
@@ -32,6 +35,7 @@ the tests compute themselves (byte i of a file is fault_byte(i), see pattern_byt
   /log                 text: the request lines and headers received so far, one request per block
 """
 import socket
+import struct
 import sys
 import threading
 import time
@@ -50,6 +54,7 @@ def pattern(start, length):
 
 lock = threading.Lock()
 open_by_path = {}
+requests_by_url = {}
 served = [0]
 request_log = []
 
@@ -91,13 +96,19 @@ def reply_simple(conn, code, reason, body=b"", ctype="text/html", extra=""):
     send_all(conn, head.encode("latin-1") + body)
 
 
-def serve_data(conn, path, q, headers):
+def serve_data(conn, path, q, headers, target):
     try:
         size = int(path[len("/data/"):])
     except ValueError:
         reply_simple(conn, 404, "Not Found")
         return
     opt = lambda name, default=None: q.get(name, [default])[0]
+    if opt("changeto") is not None:
+        with lock:
+            seen = requests_by_url.get(target, 0)
+            requests_by_url[target] = seen + 1
+        if seen > 0:
+            size = int(opt("changeto"))
     limit = opt("limit")
     key = path
     with lock:
@@ -164,9 +175,12 @@ def serve_data(conn, path, q, headers):
             return
         cut_after = opt("close")
         stall_after = opt("stall")
+        reset_after = opt("reset")
         todo = length
         if cut_after is not None:
             todo = min(todo, int(cut_after))
+        if reset_after is not None:
+            todo = min(todo, int(reset_after))
         if stall_after is not None:
             todo = min(todo, int(stall_after))
         slow = opt("slow")
@@ -180,6 +194,12 @@ def serve_data(conn, path, q, headers):
             todo -= n
             if slow:
                 time.sleep(int(slow) / 1000.0)
+        if reset_after is not None:
+            # Let the bytes sent reach the peer, then abort: the close sends a reset instead of a FIN.
+            time.sleep(0.2)
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            conn.close()
+            return
         if stall_after is not None and cut_after is None:
             conn.settimeout(60)
             try:
@@ -221,7 +241,7 @@ def handle(conn):
         path = url.path
         q = urllib.parse.parse_qs(url.query)
         if path.startswith("/data/"):
-            serve_data(conn, path, q, headers)
+            serve_data(conn, path, q, headers, target)
         elif path.startswith("/page"):
             serve_page(conn, path, q)
         elif path == "/redirect":

@@ -17,6 +17,8 @@
 
 namespace tw_test {
 
+using ::WaitUntil;   // tests/support/WaitUntil.h
+
 inline std::string Env(const char* name)
 {
     char buf[2048];
@@ -188,8 +190,9 @@ struct ProgramProcess
     }
 };
 
-// Starts "exe args" in the exe's folder. FALSE when the process could not be created.
-inline bool StartProcess(ProgramProcess& proc, const std::string& exe, const std::string& args)
+// Starts "exe args" in the exe's folder (CREATE_SUSPENDED among the flags: resume pi.hThread to let it run).
+// FALSE when the process could not be created.
+inline bool StartProcess(ProgramProcess& proc, const std::string& exe, const std::string& args, DWORD flags = 0)
 {
     std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
     std::vector<char> buf(line.begin(), line.end());
@@ -197,8 +200,8 @@ inline bool StartProcess(ProgramProcess& proc, const std::string& exe, const std
     std::string folder = exe.substr(0, exe.find_last_of('\\'));
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    return ::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &proc.pi) !=
-           FALSE;
+    return ::CreateProcessA(nullptr, buf.data(), nullptr, nullptr, FALSE, flags, nullptr, folder.c_str(), &si,
+                            &proc.pi) != FALSE;
 }
 
 inline int RunProcess(const std::string& exe, const std::string& args, DWORD timeoutMs)

@@ -2,7 +2,10 @@
 // program and to the "Integration" settings, and how it treats events it cannot read.
 #include "browserext/handler/HandlerFixture.h"
 
+#include <atomic>
 #include <string>
+
+#include "ui/ProgramProcess.h"
 
 using namespace tw_test;
 
@@ -102,6 +105,33 @@ TEST_F(HandlerFixture, PromptShowsTheUrlReadOnlyWithItsChoices)
         EXPECT_EQ("Don't offer to download any files with Tarnwick", answerer.BoxAnyText());
         EXPECT_EQ("Download With Browser", answerer.BrowserButtonText());
     }
+}
+
+// The prompt is modal to the browser: owned by the browser's window (as the browser reports it), which is
+// disabled while the prompt is open and enabled again when it closes.
+TEST_F(HandlerFixture, PromptIsOwnedByTheBrowserWindowAndDisablesIt)
+{
+    HWND hBrowser = ::CreateWindowExA(0, "STATIC", "Stand-in browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 760,
+                                      540, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hBrowser);
+    m_browser.SetWindow(hBrowser);
+    std::atomic<bool> disabledWhileOpen{false};
+    PromptAnswer answer{false, false, IDCANCEL};
+    answer.onShown = [&](HWND hPrompt) {
+        disabledWhileOpen = WaitUntil([&] { return !::IsWindowEnabled(hBrowser); }, 10000);
+        SaveScreenshot(TW_EXT_SHOT_DIR, "prompt-owned-by-browser", hPrompt);
+    };
+    PromptAnswerer answerer(answer);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    m_browser.FireBeforeNavigate2(L"http://example.com/setup.zip", &cancel);
+    answerer.Stop();
+    ASSERT_TRUE(answerer.Seen());
+    EXPECT_EQ(hBrowser, answerer.Owner());
+    EXPECT_TRUE(disabledWhileOpen) << "the browser's window stayed enabled under the prompt";
+    EXPECT_TRUE(::IsWindowEnabled(hBrowser)) << "the browser's window is enabled again once the prompt closed";
+    EXPECT_EQ(VARIANT_TRUE, cancel);
+    m_browser.SetWindow(nullptr);
+    ::DestroyWindow(hBrowser);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/DriveUtils.h"
 #include "core/FileUtils.h"
 #include "core/FolderUtils.h"
+#include "ui/ProgramProcess.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ protected:
         ASSERT_NE(work, nullptr);
         char unique[32];
         wsprintfA(unique, "\\fu%lu", ::GetTickCount());
-        m_root = CString(work) + unique + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_NE(std::getenv("TW_TEST_WORK"), nullptr);
+        CString name = CString(unique + 1) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_root = CString(work) + "\\" + name;
+        m_unixRoot = CString(std::getenv("TW_TEST_WORK")) + "/" + name;
         ASSERT_TRUE(::CreateDirectoryA(m_root, nullptr));
         ::GetCurrentDirectoryA(MAX_PATH, m_cwd);
     }
@@ -43,7 +47,21 @@ protected:
         ::CloseHandle(h);
     }
 
+    // Makes a symbolic link on the Linux side of the Z: drive (Wine shows a link to a folder as a folder with
+    // the reparse-point attribute); names are relative to the test's folder. Waits for the link to appear.
+    void MakeLink(const char* pszLink, const char* pszTarget)
+    {
+        CString cmd = CString("ln -s '") + m_unixRoot + "/" + pszTarget + "' '" + m_unixRoot + "/" + pszLink + "'";
+        ASSERT_TRUE(tw_test::StartUnixShell((const char*)cmd)) << cmd;
+        CString link = m_root + "\\" + pszLink;
+        tw_test::WaitUntil([&] { return ::GetFileAttributesA(link) != INVALID_FILE_ATTRIBUTES; }, 15000);
+        DWORD attr = ::GetFileAttributesA(link);
+        ASSERT_NE(attr, INVALID_FILE_ATTRIBUTES) << "the link " << (const char*)link << " did not appear";
+        ASSERT_EQ(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), (DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    }
+
     CString m_root;
+    CString m_unixRoot;
     char m_cwd[MAX_PATH];
 };
 
@@ -140,6 +158,34 @@ TEST_F(FileUtilsTest, FolderHelpersOnFullPaths)
     EXPECT_FALSE(FolderExists(m_root + "\\sub"));
     EXPECT_FALSE(DeleteFolderTree(m_root + "\\sub"));
     EXPECT_TRUE(FolderExists(m_root));
+}
+
+// Set-up and uninstall delete whole folders: a link inside (or the folder itself given as a link) must go
+// as a link, and what it points at must not be counted or touched.
+TEST_F(FileUtilsTest, LinksAreNeitherFollowedNorDeletedThrough)
+{
+    ASSERT_TRUE(::CreateDirectoryA(m_root + "\\outside", nullptr));
+    WriteFile(m_root + "\\outside\\keep.bin", 1000);
+    ASSERT_TRUE(::CreateDirectoryA(m_root + "\\tree", nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(m_root + "\\tree\\sub", nullptr));
+    WriteFile(m_root + "\\tree\\top.bin", 5);
+    WriteFile(m_root + "\\tree\\sub\\inner.bin", 3);
+    MakeLink("tree/sub/link", "outside");
+    MakeLink("rootlink", "outside");
+
+    EXPECT_EQ(GetFolderSize(m_root + "\\tree"), 8u) << "the linked folder's file is not counted";
+    EXPECT_EQ(GetFolderSize(m_root + "\\tree\\sub\\link"), 1000u) << "a link asked for by name is measured";
+
+    bool bRemoved = DeleteFolderTree(m_root + "\\rootlink\\");
+    EXPECT_EQ(GetFileSizeByName(m_root + "\\outside\\keep.bin"), 1000u) << "deleting a link deleted its target's files";
+    EXPECT_EQ(bRemoved, !FolderExists(m_root + "\\rootlink"));
+
+    bRemoved = DeleteFolderTree(m_root + "\\tree");
+    EXPECT_EQ(GetFileSizeByName(m_root + "\\outside\\keep.bin"), 1000u) << "deleting the tree deleted through its link";
+    EXPECT_FALSE(FileExists(m_root + "\\tree\\top.bin"));
+    EXPECT_FALSE(FileExists(m_root + "\\tree\\sub\\inner.bin"));
+    EXPECT_EQ(bRemoved, !FolderExists(m_root + "\\tree"));
+    EXPECT_TRUE(FolderExists(m_root + "\\outside"));
 }
 
 namespace {

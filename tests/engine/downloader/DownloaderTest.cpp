@@ -202,3 +202,31 @@ TEST(Downloader, TimeoutsOnTheOnlyConnectionAreRetriedUpToTheLimit)
     item->Release();
     SetTimeoutParams(saved);
 }
+
+TEST(Downloader, SpeedCountsOnlyWhatCameSinceTheLastResume)
+{
+    SetModeRecord(TrafficFast, 3, 5, 2147483647);
+    SetTrafficMode(TrafficFast);
+    // 16 KB every 100 ms per connection: some seconds in all, so that the pause lands part-way even on a
+    // busy machine.
+    const size_t size = 3000000;
+    std::string folder = ScratchFolder("speed");
+    CTestDownloader downloader(folder + "list.twl");
+    ASSERT_TRUE(downloader.IsStarted());
+    IDownloadItem* item = AddTestDownload(downloader.Get(), FaultUrl("/data/3000000?slow=100"), folder);
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(WaitUntil([&] { return item->GetBytesDone() > size / 4; }, 120000));
+    item->Pause();
+    // Paused with every connection closed: nothing more is written until the resume.
+    ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() && !item->IsActive(); }, 60000));
+    ASSERT_FALSE(item->IsFinished());
+    DWORD doneAtPause = item->GetBytesDone();
+    EXPECT_EQ(0u, item->GetSpeed());
+    item->Resume();
+    ASSERT_TRUE(WaitUntil([&] { return item->IsFinished() || item->HasError(); }, 120000));
+    ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
+    EXPECT_TRUE(FaultPatternBytes(0, size) == ReadText((const char*)item->GetLocalPath()));
+    // The speed divides the bytes since the resume by the time since the resume.
+    EXPECT_EQ(size - doneAtPause, static_cast<CDownloadItem*>(item)->GetBytesReceived());
+    item->Release();
+}

@@ -188,3 +188,19 @@ TEST(TargetFile, PartialFileThatIsGoneDropsItsRanges)
     EXPECT_TRUE(FileExists(folder + "gone.bin"));
     item->Release();
 }
+
+TEST(TargetFile, SizeThatCompletesTheWrittenRangesFinishesWithoutOpeningTheFileAgain)
+{
+    // A download of unknown size whose written range turns out to be the whole file once the size is told.
+    std::string folder = ScratchFolder("size-completes");
+    ASSERT_TRUE(WriteText(folder + "s.bin", Block(500, 's')));
+    CDownloadItem* item = LoadItem(folder, "s.bin", 0, {CByteRange(0, 500)});
+    ASSERT_EQ(1, item->GetRangeCount());
+    item->CloseTargetFile();
+    EXPECT_TRUE(item->SetFileSize(500));
+    EXPECT_TRUE(item->IsFinished());
+    EXPECT_FALSE(item->IsFileOpen());
+    EXPECT_EQ(500u, item->GetBytesDone());
+    EXPECT_EQ(Block(500, 's'), ReadText(folder + "s.bin"));
+    item->Release();
+}

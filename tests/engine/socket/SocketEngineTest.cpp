@@ -130,6 +130,33 @@ TEST(SocketEngine, FetchesAFileWithEveryEventOnTheOwnersThread)
     EXPECT_EQ(before, GetOpenSocketCount());
 }
 
+TEST(SocketEngine, ResetIsReportedAsAnErrorBeforeTheCloseAndACleanCloseIsNot)
+{
+    struct Case
+    {
+        const char* path;
+        bool reset;
+    } cases[] = {
+        {"/data/200000?reset=100000", true},
+        {"/data/200000", false},
+    };
+    for (const Case& test : cases)
+    {
+        CTestConnection c;
+        c.client->m_request = HttpGet(test.path);
+        ASSERT_TRUE(c.Connect(LoopbackAddress(EnvPort("TW_FAULT_PORT"))));
+        ASSERT_TRUE(c.client->WaitForEnd(30000)) << test.path;
+        // What came before the reset is delivered all the same.
+        EXPECT_EQ(test.reset ? 100000u : 200000u, c.Body().size()) << test.path;
+        std::lock_guard<std::mutex> lock(c.client->m_lock);
+        EXPECT_EQ(1, c.client->m_closes) << test.path;
+        int closeErrors = 0;
+        for (int code : c.client->m_errorCodes)
+            closeErrors += code == SocketErrorClosed;
+        EXPECT_EQ(test.reset ? 1 : 0, closeErrors) << test.path;
+    }
+}
+
 TEST(SocketEngine, ConnectToAClosedPortReportsFailure)
 {
     CTestConnection c;

@@ -199,6 +199,7 @@ BOOL STDMETHODCALLTYPE CRecordingClient::OnError(IEngineSocket* socket, int code
     Check();
     std::lock_guard<std::mutex> lock(m_lock);
     m_errors++;
+    m_errorCodes.push_back(code);
     return TRUE;
 }
 

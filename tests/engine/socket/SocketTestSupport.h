@@ -68,6 +68,7 @@ public:
     std::vector<int> m_blockSizes;
     std::vector<int> m_pendingSeen;        // the socket's pending count at each data block
     int m_connects = 0, m_connectFailures = 0, m_accepts = 0, m_closes = 0, m_writables = 0, m_errors = 0;
+    std::vector<int> m_errorCodes;
     bool m_wrongThread = false;
     bool m_sent = false;
     bool m_acceptOk = false;

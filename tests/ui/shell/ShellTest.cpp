@@ -147,6 +147,51 @@ TEST_F(ShellTest, SecondStartShowsAlreadyRunningAndLeavesOneFrame)
     EXPECT_EQ(0, first.Wait(kStartLimitMs));
 }
 
+// Starts released together (made suspended, then resumed one right after the other) race for the
+// single-instance test: exactly one of them runs, every other one says so and ends.
+TEST_F(ShellTest, StartsCloseTogetherRunOneInstance)
+{
+    const int kStarts = 4;
+    ProgramProcess apps[kStarts];
+    for (ProgramProcess& app : apps)
+        ASSERT_TRUE(StartProcess(app, s_exe, "", CREATE_SUSPENDED));
+    for (ProgramProcess& app : apps)
+        ::ResumeThread(app.pi.hThread);
+
+    // Every start ends up either with a main frame or with the message box.
+    auto boxOf = [](const ProgramProcess& app) {
+        for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770"))
+            if (::IsWindowVisible(h))
+                return h;
+        return HWND(nullptr);
+    };
+    auto settled = [&] {
+        for (ProgramProcess& app : apps)
+            if (MainFrames(app.pi.dwProcessId).empty() && !boxOf(app))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil(settled, kStartLimitMs));
+    int nFrames = 0;
+    for (ProgramProcess& app : apps) {
+        if (!MainFrames(app.pi.dwProcessId).empty()) {
+            ++nFrames;
+            continue;
+        }
+        HWND hBox = boxOf(app);
+        EXPECT_EQ("Tarnwick is already running.", MessageBoxText(hBox));
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0, app.Wait(30000));
+    }
+    EXPECT_EQ(1, nFrames);
+    for (ProgramProcess& app : apps) {
+        for (HWND hFrame : MainFrames(app.pi.dwProcessId))
+            ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    }
+    for (ProgramProcess& app : apps)
+        EXPECT_EQ(0, app.Wait(kStartLimitMs));
+}
+
 TEST_F(ShellTest, RegServerFollowedByAnotherWordStartsTheProgram)
 {
     ProgramProcess app;

@@ -35,12 +35,25 @@ TEST(InstanceMarker, ExistsFromCreationUntilClosed)
 {
     EXPECT_FALSE(IsInstanceRunning());
     EXPECT_FALSE(CloseInstanceMutex());
-    CreateInstanceMutex();
+    EXPECT_TRUE(CreateInstanceMutex());
     EXPECT_TRUE(IsInstanceRunning());
-    CreateInstanceMutex();   // a second call keeps the one handle
+    EXPECT_TRUE(CreateInstanceMutex());   // a second call keeps the one handle
     EXPECT_TRUE(CloseInstanceMutex());
     EXPECT_FALSE(IsInstanceRunning());
     EXPECT_FALSE(CloseInstanceMutex());
+}
+
+TEST(InstanceMarker, CreatingAnExistingOneFailsAndKeepsNoHandle)
+{
+    // Another holder (as a second process would be) made the mutex first.
+    HANDLE hOther = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+    ASSERT_NE(nullptr, hOther);
+    EXPECT_FALSE(CreateInstanceMutex());
+    EXPECT_FALSE(CloseInstanceMutex()) << "no handle is kept for a mutex another holder made";
+    ::CloseHandle(hOther);
+    EXPECT_FALSE(IsInstanceRunning()) << "the failed attempt left a handle open";
+    EXPECT_TRUE(CreateInstanceMutex());
+    EXPECT_TRUE(CloseInstanceMutex());
 }
 
 TEST(ReceivableUrl, HttpAndFtpOnly)

@@ -416,3 +416,50 @@ TEST_F(HttpTransferTest, WholeFileFlagFetchesInOneRequest)
     }
     EXPECT_EQ(1, sent);
 }
+
+TEST_F(HttpTransferTest, ChangedFileFromAServerIgnoringRangesStartsOverOnce)
+{
+    // The probe learns the first size; the section request that follows gets the whole file, grown or
+    // shrunk, as a 200.
+    struct Case
+    {
+        const char* query;
+        size_t newSize;
+    } cases[] = {
+        {"/data/300000?norange=1&changeto=420000", 420000},
+        {"/data/300000?norange=1&changeto=180000", 180000},
+    };
+    for (const Case& c : cases)
+    {
+        IDownloadItem* item = Fetch(FaultUrl(c.query), 60000);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(StatusFinished, item->GetStatus()) << c.query;
+        EXPECT_EQ(c.newSize, item->GetSize()) << c.query;
+        EXPECT_TRUE(IsFaultPatternFile(LocalPath(), c.newSize)) << c.query;
+        {
+            std::lock_guard<std::mutex> lock(m_events.m_lock);
+            int sent = 0;
+            for (auto& entry : m_events.m_log)
+                if (entry.second == LogTypeSent)
+                    sent++;
+            EXPECT_EQ(2, sent) << c.query;   // the probe and the one request that got the new file
+            m_events.m_log.clear();
+        }
+        m_item->Release();
+        m_item = nullptr;
+    }
+}
+
+TEST_F(HttpTransferTest, ResetOfAReplyWithoutLengthIsNeverFinished)
+{
+    // Every attempt is reset after 100000 bytes: each ends as a transient failure and is tried again (the
+    // data received keeps the attempt count low), and none finishes the download.
+    m_item = AddTestDownload(m_downloader->Get(), FaultUrl("/data/300000?nolength=1&reset=100000"), m_folder);
+    ASSERT_TRUE(m_item);
+    IDownloadItem* item = m_item;
+    // The probe, then three attempts of the whole file.
+    EXPECT_TRUE(WaitUntil([this, item] { return m_events.CountLogs(LogTypeSent) >= 4 || item->IsFinished(); },
+                          60000));
+    EXPECT_FALSE(item->IsFinished());
+    EXPECT_EQ(0, m_events.CountStatus(item, StatusFinished));
+}
