@@ -20,9 +20,22 @@ const int kMaxRead = SocketReceiveBufferSize - 1;
 const int kMaxPendingNotifications = 9;
 const DWORD kTimerMs = 200;
 // Receive buffer of a new connection when the traffic mode lets a socket read full blocks: room for more than
-// two reads, so that the data of one full read is waiting each time the socket is serviced. Left to the
-// system otherwise, so that a limited mode does not take in more from the server than it passes on.
+// two reads, so that the data of one full read is waiting each time the socket is serviced.
 const int kLargeReceiveBuffer = 1024 * 1024;
+// In a limited mode, one window of quota (and no less than this): the reads that are not held back (a first
+// read, a reply read before the socket turns limited) take what is waiting, so a buffer the system lets grow
+// would make them bursts of many windows; and the server is not let run far ahead of what is passed on.
+const int kMinLimitedReceiveBuffer = 16384;
+
+int ReceiveBufferFor(DWORD quota)
+{
+    DWORD window = (quota > 0x7FFFFFFF ? 0x7FFFFFFF : quota) / 5;
+    if (window >= (DWORD)SocketReceiveBufferSize)
+        return kLargeReceiveBuffer;
+    if (window == 0)
+        return 0;   // the Stopped mode: left to the system
+    return window > (DWORD)kMinLimitedReceiveBuffer ? (int)window : kMinLimitedReceiveBuffer;
+}
 
 // Copies of received blocks on their way to the owner thread. Blocks from this size up are taken from a small
 // pool of receive-sized blocks: a fresh heap block of that size costs its page faults again on every read.
@@ -170,6 +183,9 @@ CSocketEngine::~CSocketEngine()
     for (IEngineSocket* socket : m_closing)
         socket->Release();
     m_closing.clear();
+    for (CUnpaid& entry : m_unpaid)
+        entry.socket->Release();
+    m_unpaid.clear();
 }
 
 STDMETHODIMP CSocketEngine::QueryInterface(REFIID riid, void** ppv)
@@ -205,8 +221,7 @@ BOOL STDMETHODCALLTYPE CSocketEngine::CreateConnected(ISocketEvents* client, con
 {
     if (!client || !out)
         return FALSE;
-    int receiveBuffer = (LONG)GetNetTransferQuota() / 5 >= SocketReceiveBufferSize ? kLargeReceiveBuffer : 0;
-    CEngineSocket* socket = new (std::nothrow) CEngineSocket(address, receiveBuffer);
+    CEngineSocket* socket = new (std::nothrow) CEngineSocket(address, ReceiveBufferFor(GetNetTransferQuota()));
     if (!socket)
         return FALSE;
     socket->SetLimited(limited);
@@ -305,6 +320,7 @@ void CSocketEngine::OnCommand(int type, void* object, DWORD param)
         if (removed)
         {
             SetClosing(removed, false);
+            DropUnpaid(removed);
             if (!removed->IsEventUnregistered())
                 RemoveHandle(removed->GetEventHandle(), TRUE);
             removed->Release();
@@ -349,9 +365,21 @@ bool CSocketEngine::ReadOnce(IEngineSocket* socket, ISocketEvents* client, int s
     if (n <= 0)
         return false;
     g_receiveBuffer[n] = 0;
-    m_limiter.Count((DWORD)n, GetTickCount());
+    if (socket->IsLimited())
+        m_limiter.Count((DWORD)n, GetNetTransferQuota());
+    else
+        AddUnpaid(socket, (DWORD)n);
     client->OnData(socket, g_receiveBuffer, n);
     return true;
+}
+
+int CSocketEngine::GetReadSize(IEngineSocket* socket)
+{
+    if (socket->IsFirstRead() || !socket->IsLimited())
+        return kMaxRead;
+    PayUnpaid(socket);
+    int size = m_limiter.GetAllowance(GetTickCount(), GetNetTransferQuota(), GetOpenSocketCount());
+    return size > kMaxRead ? kMaxRead : size;
 }
 
 void CSocketEngine::ServiceSocket(IEngineSocket* socket)
@@ -383,14 +411,18 @@ void CSocketEngine::ServiceSocket(IEngineSocket* socket)
         client->OnError(socket, SocketErrorClosed);
     if (closing)
     {
-        // What the peer sent before closing is read, without limit, before the close is reported; one read
-        // per service, so that a slow owner still holds the reads back.
-        if (socket->HasPendingData())
-            ReadOnce(socket, client, kMaxRead);
+        // What the peer sent before closing is read before the close is reported, one read per service, so
+        // that a slow owner still holds the reads back. A limited socket reads it within the quota too: its
+        // whole receive buffer at once would be a burst at the end of every section.
+        int size = socket->HasPendingData() ? GetReadSize(socket) : 0;
+        if (size > 0)
+            ReadOnce(socket, client, size);
         if (socket->HasPendingData())
         {
             SetClosing(socket, true);
-            WSASetEvent(socket->GetEventHandle());
+            // Held back: the timer's kick serves it again once there is credit.
+            if (size > 0)
+                WSASetEvent(socket->GetEventHandle());
             client->Release();
             return;
         }
@@ -398,13 +430,7 @@ void CSocketEngine::ServiceSocket(IEngineSocket* socket)
     }
     else if (socket->HasPendingData())
     {
-        int size = kMaxRead;
-        if (!socket->IsFirstRead() && socket->IsLimited())
-        {
-            size = m_limiter.GetAllowance(GetTickCount(), (LONG)GetNetTransferQuota(), GetOpenSocketCount());
-            if (size > kMaxRead)
-                size = kMaxRead;
-        }
+        int size = GetReadSize(socket);
         if (size > 0)
             ReadOnce(socket, client, size);
     }
@@ -414,6 +440,47 @@ void CSocketEngine::ServiceSocket(IEngineSocket* socket)
     if (closing)
         client->OnClose(socket);
     client->Release();
+}
+
+void CSocketEngine::AddUnpaid(IEngineSocket* socket, DWORD bytes)
+{
+    for (CUnpaid& entry : m_unpaid)
+    {
+        if (entry.socket == socket)
+        {
+            // Kept from wrapping: the limiter keeps a debt to a few seconds of quota anyway.
+            entry.bytes = entry.bytes + bytes < entry.bytes ? 0xFFFFFFFF : entry.bytes + bytes;
+            return;
+        }
+    }
+    socket->AddRef();
+    m_unpaid.push_back({socket, bytes});
+}
+
+void CSocketEngine::PayUnpaid(IEngineSocket* socket)
+{
+    for (size_t i = 0; i < m_unpaid.size(); i++)
+    {
+        if (m_unpaid[i].socket == socket)
+        {
+            m_limiter.Count(m_unpaid[i].bytes, GetNetTransferQuota());
+            DropUnpaid(i);
+            return;
+        }
+    }
+}
+
+void CSocketEngine::DropUnpaid(IEngineSocket* socket)
+{
+    for (size_t i = 0; i < m_unpaid.size(); i++)
+        if (m_unpaid[i].socket == socket)
+            return DropUnpaid(i);
+}
+
+void CSocketEngine::DropUnpaid(size_t index)
+{
+    m_unpaid[index].socket->Release();
+    m_unpaid.erase(m_unpaid.begin() + index);
 }
 
 bool CSocketEngine::IsClosing(IEngineSocket* socket)
@@ -449,12 +516,8 @@ void CSocketEngine::OnTimer(CEngineTimer* timer)
 {
     if (timer != m_pTimer)
         return;
-    if (m_limiter.IsExhausted())
-    {
-        m_limiter.Roll(GetTickCount());
-        if (m_limiter.IsExhausted())
-            return;
-    }
+    // Every tick, also while the limiter has no credit: a debt can last seconds, and connected sockets get
+    // their OnWritable from these services. A held-back read asks the limiter again and is refused cheaply.
     std::vector<IEngineSocket*> sockets;
     {
         CSingleLock lock(&m_arrayLock, TRUE);

@@ -59,6 +59,16 @@ private:
     void ServiceSocket(IEngineSocket* socket);
     // One read into the shared buffer, handed to the client; false when nothing more is to be read.
     bool ReadOnce(IEngineSocket* socket, ISocketEvents* client, int size);
+    // Bytes the socket may read now: a full read for a first read or a socket that is not limited, else the
+    // limiter's allowance (None or 0: nothing).
+    int GetReadSize(IEngineSocket* socket);
+    // Reads of a socket while it is not limited are kept apart: they are charged to the quota when the socket
+    // turns limited (a download's connection reads its reply unlimited, then its body limited), and never when
+    // it stays unlimited (the FTP browser, a probe closed after its header).
+    void AddUnpaid(IEngineSocket* socket, DWORD bytes);
+    void PayUnpaid(IEngineSocket* socket);
+    void DropUnpaid(IEngineSocket* socket);
+    void DropUnpaid(size_t index);
     int FindSocket(IEngineSocket* socket);
     // Sockets whose close was seen while data was still waiting: served again until the data is read.
     bool IsClosing(IEngineSocket* socket);
@@ -69,4 +79,10 @@ private:
     CBandwidthLimiter m_limiter;
     CEngineTimer* m_pTimer;
     std::vector<IEngineSocket*> m_closing;   // one reference per entry; engine thread only
+    struct CUnpaid
+    {
+        IEngineSocket* socket;   // one reference
+        DWORD bytes;
+    };
+    std::vector<CUnpaid> m_unpaid;           // engine thread only
 };

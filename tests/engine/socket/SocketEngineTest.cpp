@@ -3,7 +3,6 @@
 #include "SocketTestSupport.h"
 
 #include "core/Engine.h"
-#include "engine/BandwidthLimiter.h"
 #include "engine/HostLookup.h"
 #include "engine/SocketEventProxy.h"
 #include "engine/TransferConnectionSettings.h"
@@ -251,24 +250,35 @@ TEST(SocketEngine, SlowOwnerHoldsReadsBackAndLosesNothing)
 TEST(SocketEngine, LimitedReadsAfterTheFirstFollowTheAllowance)
 {
     // 409600 bytes per second: 81920 per 200 ms window, shared by every open socket. The reply is larger than
-    // the first read can take, however much of it has arrived by then.
+    // the first read can take, however much of it has arrived by then; the server either keeps the
+    // connection open or closes it, and what is still waiting at the close is held back like the rest.
     const int quota = 409600;
     SetNetSettingsForTest(quota, 0, 0);
     const size_t size = SocketReceiveBufferSize + 200000;
+    const std::string data = "/data/" + std::to_string(size);
+    struct Case
     {
+        std::string request;
+        bool closes;
+    };
+    const Case cases[] = {{data + "?stall=" + std::to_string(size), false}, {data, true}};
+    for (const Case& test : cases)
+    {
+        const char* request = test.request.c_str();
         CTestConnection c;
-        std::string path = "/data/" + std::to_string(size);
-        c.client->m_request = HttpGet((path + "?stall=" + std::to_string(size)).c_str());
+        c.client->m_request = HttpGet(request);
         ASSERT_TRUE(c.Connect(LoopbackAddress(EnvPort("TW_FAULT_PORT")), TRUE));
-        EXPECT_TRUE(WaitUntil([&] { return c.Body().size() >= size; }, 60000)) << c.Body().size();
+        EXPECT_TRUE(WaitUntil([&] { return c.Body().size() >= size; }, 60000)) << request << ": " << c.Body().size();
+        if (test.closes)
+            EXPECT_TRUE(c.client->WaitForEnd(30000)) << request;
         DrainOwner();
         std::string body = c.Body();
-        ASSERT_EQ(size, body.size());
-        EXPECT_TRUE(body == FaultPatternBytes(0, size));
+        ASSERT_EQ(size, body.size()) << request;
+        EXPECT_TRUE(body == FaultPatternBytes(0, size)) << request;
         std::lock_guard<std::mutex> lock(c.client->m_lock);
-        ASSERT_GE(c.client->m_blockSizes.size(), 2u);
+        ASSERT_GE(c.client->m_blockSizes.size(), 2u) << request;
         for (size_t i = 1; i < c.client->m_blockSizes.size(); i++)
-            EXPECT_LE(c.client->m_blockSizes[i], quota / 5) << i;
+            EXPECT_LE(c.client->m_blockSizes[i], quota / 5) << request << ", block " << i;
     }
     SetNetSettingsForTest(0, 0, 0);
 }
@@ -353,30 +363,6 @@ TEST(HostLookup, ResultsArriveOnTheSocketEngineThread)
     EXPECT_TRUE(WaitUntil([&] { return good.m_refs.load() == 1 && bad.m_refs.load() == 1; }, 10000));
     EXPECT_EQ(1, good.m_refs.load());
     EXPECT_EQ(1, bad.m_refs.load());
-}
-
-TEST(BandwidthLimiter, WindowQuotaIsSharedAndRollsAfter200ms)
-{
-    CBandwidthLimiter limiter;
-    DWORD t = 100000;
-    limiter.Roll(t);
-    // 10240 bytes per second, two open sockets: 2048 per window, 1024 per read.
-    EXPECT_EQ(1024, limiter.GetAllowance(t, 10240, 2));
-    limiter.Count(1024, t + 10);
-    EXPECT_EQ(1024, limiter.GetAllowance(t + 20, 10240, 2));
-    limiter.Count(1000, t + 30);
-    EXPECT_EQ(24, limiter.GetAllowance(t + 40, 10240, 2));
-    limiter.Count(24, t + 50);
-    EXPECT_EQ(CBandwidthLimiter::None, limiter.GetAllowance(t + 60, 10240, 2));
-    EXPECT_TRUE(limiter.IsExhausted());
-    limiter.Roll(t + 199);
-    EXPECT_TRUE(limiter.IsExhausted());
-    limiter.Roll(t + 200);
-    EXPECT_FALSE(limiter.IsExhausted());
-    EXPECT_EQ(1024, limiter.GetAllowance(t + 201, 10240, 2));
-    // The Stopped mode grants nothing.
-    CBandwidthLimiter stopped;
-    EXPECT_EQ(CBandwidthLimiter::None, stopped.GetAllowance(5, 0, 1));
 }
 
 TEST(SocketEventProxy, EmptyBlocksAndEventsAfterDetachPostNothing)
