@@ -187,6 +187,8 @@ void PlayEventSound(int iIndex);
 // restores the default.
 typedef BOOL (*PFN_PlaySoundFile)(const char* pszFile);
 PFN_PlaySoundFile SetSoundPlayer(PFN_PlaySoundFile pfn);
+// Plays a sound file through that call; nothing for an empty or null name.
+void PlayWaveFile(const char* pszFile);
 
 // Column widths of the downloads list in thousandths of its width, column 0..5 (others: 0 / ignored).
 int GetColWidthCount();

@@ -108,8 +108,11 @@ void SetSound(int iIndex, BOOL bEnable, const char* pszFile) {
 
 void PlayEventSound(int iIndex) {
   CString file;
-  if (!GetSound(iIndex, &file) || file.IsEmpty()) return;
-  g_pfnPlaySound(file);
+  if (GetSound(iIndex, &file)) PlayWaveFile(file);
+}
+
+void PlayWaveFile(const char* pszFile) {
+  if (pszFile && *pszFile) g_pfnPlaySound(pszFile);
 }
 
 PFN_PlaySoundFile SetSoundPlayer(PFN_PlaySoundFile pfn) {

@@ -26,9 +26,11 @@ bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_F
 
 }  // namespace
 
-CSchedulerEngine::CSchedulerEngine() : m_nTaskCount(0), m_hNotifyWnd(nullptr) {}
+CSchedulerEngine::CSchedulerEngine()
+    : m_nTaskCount(0), m_hNotifyWnd(nullptr), m_hLoaded(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 CSchedulerEngine::~CSchedulerEngine() {
+  if (m_hLoaded) CloseHandle(m_hLoaded);
   CArray<ISchedulerTask*> tasks;
   {
     CSchedulerLockScope lock;
@@ -72,27 +74,26 @@ bool CSchedulerEngine::PostAndWait(int type, void* object) {
     CloseHandle(done);
     return false;
   }
-  HANDLE handles[2] = {done, m_hThread};
+  bool completed = WaitServingSentMessages(done);
+  CloseHandle(done);
+  return completed;
+}
+
+bool CSchedulerEngine::WaitServingSentMessages(HANDLE event) {
+  HANDLE handles[2] = {event, m_hThread};
   DWORD count = m_hThread ? 2 : 1;
-  bool completed = false;
   for (;;) {
     DWORD r = MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_SENDMESSAGE);
-    if (r == WAIT_OBJECT_0) {
-      completed = true;
-      break;
-    }
+    if (r == WAIT_OBJECT_0) return true;
     if (r == WAIT_OBJECT_0 + count) {
       // Lets the messages sent to this thread's windows be handled; posted ones stay queued.
       MSG msg;
       PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
       continue;
     }
-    // The engine thread has ended (or the wait failed): the command may have run just before.
-    completed = WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
-    break;
+    // The engine thread has ended (or the wait failed): the event may have been set just before.
+    return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
   }
-  CloseHandle(done);
-  return completed;
 }
 
 bool CSchedulerEngine::AddTask(ISchedulerTask* task) {
@@ -119,7 +120,11 @@ bool CSchedulerEngine::GetTask(int index, ISchedulerTask** task) {
   return true;
 }
 
-bool CSchedulerEngine::HasTasks() { return m_nTaskCount.load() > 0; }
+bool CSchedulerEngine::HasTasks() {
+  // The count means something once the engine thread has read the file, which it does first of all.
+  if (m_hLoaded && !IsEngineThread()) WaitServingSentMessages(m_hLoaded);
+  return m_nTaskCount.load() > 0;
+}
 
 void CSchedulerEngine::RemoveDownloads(CDWordArray* ids) {
   if (!ids) return;
@@ -132,6 +137,7 @@ void CSchedulerEngine::SetNotifyWindow(HWND window) { m_hNotifyWnd = window; }
 
 void CSchedulerEngine::OnStart() {
   LoadTasks();
+  if (m_hLoaded) SetEvent(m_hLoaded);
   m_pTickTimer = CreateTimer(TickInterval);
 }
 

@@ -5,6 +5,8 @@
 // writes all tasks back to the file (the whole file, every stop). A file that could not be read cleanly
 // (unreadable, a syntax error, a task that failed to load) is kept aside as "TWSched.sch.bad" before it
 // is overwritten; the tasks that did load are kept.
+// HasTasks called on another thread waits until the file has been read, so that a question asked right
+// after the program's start does not miss the tasks.
 //
 // Commands (IEngine::PostCommand): 601 add task, 602 remove task, 603 remove scheduled downloads
 // (SchedulerIds.h). For 601 and 602 the param may carry an event that the engine sets once the command
@@ -59,12 +61,16 @@ private:
   // Posts the command and waits for its done event while serving sent messages; false when the engine
   // will never run it.
   bool PostAndWait(int type, void* object);
+  // Waits until the event is set or the engine thread has ended, serving the messages sent to this
+  // thread's windows meanwhile; true when the event was set.
+  bool WaitServingSentMessages(HANDLE event);
 
   CInterfaceArray<ISchedulerTask> m_aTasks;  // one reference each; guarded by the scheduler lock
   std::atomic<int> m_nTaskCount;
   CEngineTimer* m_pTickTimer = nullptr;
   std::atomic<HWND> m_hNotifyWnd;
   bool m_bKeepFileAside = false;  // the file read at start was not read cleanly
+  HANDLE m_hLoaded;               // manual reset: set once OnStart has read the scheduler file
 };
 
 // Creates the scheduler engine thread, suspended (normal priority, default stack). The caller registers

@@ -3,7 +3,6 @@
 #include "scheduler/SchedulerServices.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 #include <time.h>
 
 #include "classlib/WinApp.h"
@@ -127,9 +126,7 @@ public:
     return downloader ? new CDownloadsLink(downloader) : nullptr;
   }
 
-  void PlaySoundFile(const char* path) override {
-    if (path && *path) PlaySoundA(path, nullptr, SND_FILENAME | SND_NOWAIT | SND_ASYNC);
-  }
+  void PlaySoundFile(const char* path) override { PlayWaveFile(path); }
 
   void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override {
     CWnd* main = AfxGetMainWnd();

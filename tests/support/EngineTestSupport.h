@@ -12,7 +12,9 @@
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/TrafficMode.h"
+#include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "support/WaitUntil.h"
 
 // The bytes the fault server (server-fault) serves from offset start on.
 inline std::string FaultPatternBytes(size_t start, size_t length)
@@ -31,19 +33,6 @@ inline std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// Polls every 20 ms until the condition holds or the time is up (then it is asked once more).
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return condition();
-        ::Sleep(20);
-    }
 }
 
 // Starts Winsock and the socket engine once per process, registered under SID_SocketEngine until the
@@ -65,4 +54,22 @@ inline bool EnsureSocketEngine()
     engine->Release();
     SetTrafficModePresets();
     return s_running;
+}
+
+// Returns once the downloader has handled every command posted to it so far: it handles them in order, and
+// a lookup waits for its answer.
+inline void WaitForQueuedCommands(IDownloader* downloader)
+{
+    IDownloadItem* none = nullptr;
+    downloader->FindByID(-1, &none);
+    if (none)
+        none->Release();
+}
+
+// Asks the downloader for a scheduling pass and returns once it has run: whatever the pass starts or stops
+// has been decided by then.
+inline void WaitForSchedulePass(IDownloader* downloader)
+{
+    downloader->Schedule();
+    WaitForQueuedCommands(downloader);
 }

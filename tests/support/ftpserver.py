@@ -34,7 +34,8 @@ _ioloop.AsyncChat.del_channel = _del_channel
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--port", type=int, required=True)
+    ap.add_argument("--port", type=int, default=0, help="0: a free port chosen by the system")
+    ap.add_argument("--port-file", help="where to write the port once the server listens")
     ap.add_argument("--root", required=True)
     ap.add_argument("--passive", default="0-0")
     ap.add_argument("--max-cons-per-ip", type=int, default=0)
@@ -96,6 +97,11 @@ def main():
     server = FTPServer(("127.0.0.1", args.port), Handler)
     server.max_cons = 256
     server.max_cons_per_ip = server_max_cons_per_ip
+    if args.port_file:
+        # Written under another name and renamed, so that a reader never sees half of it.
+        with open(args.port_file + ".tmp", "w") as f:
+            f.write("%d\n" % server.socket.getsockname()[1])
+        os.rename(args.port_file + ".tmp", args.port_file)
     server.serve_forever()
 
 

@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WaitUntil.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace tw_test {
+
+using ::WaitUntil;   // tests/support/WaitUntil.h
 
 inline std::string Env(const char* name)
 {
@@ -64,31 +70,89 @@ inline bool StartUnixShell(const std::string& command)
     return true;
 }
 
-// Saves a screenshot of the whole test display (or of the part pCrop names, in screen pixels) as
-// <dir>/<name>.png. TRUE when the file appeared within 20 seconds (it is written under another name and
-// renamed when complete).
-inline bool SaveScreenshot(const std::string& unixDir, const std::string& name, const RECT* pCrop = nullptr)
+// TRUE when the window and its children have nothing left to paint (also for windows of other processes).
+inline bool NothingLeftToPaint(HWND hWnd)
+{
+    if (::GetUpdateRect(hWnd, nullptr, FALSE))
+        return false;
+    for (HWND h = ::GetWindow(hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::IsWindowVisible(h) && !NothingLeftToPaint(h))
+            return false;
+    return true;
+}
+
+// The ImageMagick geometry of a rectangle: WxH+X+Y.
+inline std::string Geometry(const RECT& rc)
+{
+    return std::to_string(rc.right - rc.left) + "x" + std::to_string(rc.bottom - rc.top) + "+" +
+           std::to_string(rc.left) + "+" + std::to_string(rc.top);
+}
+
+// One capture of the test display into <dir>/<name>.png (of the part pCrop names, in screen pixels, or of
+// all of it); TRUE when the file is there. With a region (screen pixels, not empty), *black tells whether
+// that part of the display was all black.
+inline bool CaptureDisplay(const std::string& display, const std::string& unixDir, const std::string& name,
+                           const RECT* pCrop, const RECT* region, bool* black)
+{
+    std::string file = unixDir + "/" + name + ".png";
+    std::string full = file + ".full.png";
+    std::string done = unixDir + "/" + name + ".done";
+    ::DeleteFileA(WinPath(file).c_str());
+    ::DeleteFileA(WinPath(done).c_str());
+    // The shell gets Wine's idea of PATH: name the usual Unix folders first. The picture is made under
+    // other names and renamed when complete; the marker tells that the capture has ended either way and
+    // holds the brightest value of the region (0: all black).
+    std::string measure = region ? "convert '" + full + "' -crop " + Geometry(*region) +
+                                       " +repage -format '%[fx:maxima]' info: > '" + done + ".tmp'; "
+                                 : std::string();
+    std::string keep = pCrop ? "convert '" + full + "' -crop " + Geometry(*pCrop) + " +repage '" + file +
+                                   ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"
+                             : "mv '" + full + "' '" + file + "'";
+    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "'; xwd -root -silent -display " +
+                        display + " | convert xwd:- '" + full + "' && { " + measure + keep + "; }; rm -f '" + full +
+                        "' '" + file + ".tmp.png'; mv '" + done + ".tmp' '" + done + "' 2>/dev/null || : > '" +
+                        done + "'"))
+        return false;
+    WaitUntil([&] { return FileExists(WinPath(done)); }, 30000, 100);
+    if (black) {
+        std::string level = ReadFileText(WinPath(done));
+        *black = !level.empty() && std::atof(level.c_str()) == 0.0;
+    }
+    ::DeleteFileA(WinPath(done).c_str());
+    return FileExists(WinPath(file));
+}
+
+// Saves a screenshot of the test display (or of the part pCrop names, in screen pixels) as <dir>/<name>.png
+// for people to look at. With a window, the capture waits (a bounded while) until the window has painted
+// itself and its picture has reached the X server (its client area is no longer all black on the
+// display). A capture can fail (the X server refuses to read a window that is changing, for one): a
+// failure is reported in the test's output, never as a failure of the test.
+inline void SaveScreenshot(const std::string& unixDir, const std::string& name, HWND hShown = nullptr,
+                           const RECT* pCrop = nullptr)
 {
     std::string display = Env("DISPLAY");
-    if (display.empty() || unixDir.empty())
-        return false;
-    std::string file = unixDir + "/" + name + ".png";
-    ::DeleteFileA(WinPath(file).c_str());
-    std::string crop;
-    if (pCrop)
-        crop = "-crop " + std::to_string(pCrop->right - pCrop->left) + "x" + std::to_string(pCrop->bottom - pCrop->top) +
-               "+" + std::to_string(pCrop->left) + "+" + std::to_string(pCrop->top) + " +repage ";
-    // The shell gets Wine's idea of PATH: name the usual Unix folders first.
-    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "' && xwd -root -silent -display " +
-                        display + " | convert xwd:- " + crop + "'" + file + ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"))
-        return false;
-    DWORD start = ::GetTickCount();
-    while (!FileExists(WinPath(file))) {
-        if (::GetTickCount() - start > 20000)
-            return false;
-        ::Sleep(100);
+    if (display.empty() || unixDir.empty()) {
+        std::printf("screenshot %s: no display to capture\n", name.c_str());
+        return;
     }
-    return true;
+    RECT client = {};
+    bool region = false;
+    if (hShown) {
+        WaitUntil([&] { return NothingLeftToPaint(hShown); }, 5000);
+        POINT origin = {0, 0};
+        region = ::GetClientRect(hShown, &client) && ::ClientToScreen(hShown, &origin) && client.right > 0 &&
+                 client.bottom > 0;
+        ::OffsetRect(&client, origin.x, origin.y);
+    }
+    bool saved = false, black = false;
+    WaitUntil([&] {
+        saved = CaptureDisplay(display, unixDir, name, pCrop, region ? &client : nullptr, &black);
+        return saved && !black;
+    }, 5000, 200);
+    if (!saved)
+        std::printf("screenshot %s: the capture failed, no picture was saved\n", name.c_str());
+    else if (black)
+        std::printf("screenshot %s: the window was still black on the display\n", name.c_str());
 }
 
 struct ProgramProcess
@@ -196,19 +260,6 @@ inline std::vector<HWND> MainFrames(DWORD pid)
             frames.push_back(h);
     }
     return frames;
-}
-
-template <class F>
-bool WaitUntil(F condition, DWORD timeoutMs, DWORD stepMs = 50)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::Sleep(stepMs);
-    }
 }
 
 inline HWND WaitForMainFrame(DWORD pid, DWORD timeoutMs)

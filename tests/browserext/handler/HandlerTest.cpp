@@ -117,9 +117,9 @@ TEST_F(HandlerFixture, PromptIsOwnedByTheBrowserWindowAndDisablesIt)
     m_browser.SetWindow(hBrowser);
     std::atomic<bool> disabledWhileOpen{false};
     PromptAnswer answer{false, false, IDCANCEL};
-    answer.onShown = [&](HWND) {
+    answer.onShown = [&](HWND hPrompt) {
         disabledWhileOpen = WaitUntil([&] { return !::IsWindowEnabled(hBrowser); }, 10000);
-        SaveScreenshot(TW_EXT_SHOT_DIR, "prompt-owned-by-browser");
+        SaveScreenshot(TW_EXT_SHOT_DIR, "prompt-owned-by-browser", hPrompt);
     };
     PromptAnswerer answerer(answer);
     VARIANT_BOOL cancel = VARIANT_FALSE;

@@ -9,6 +9,7 @@
 #include "classlib/Object.h"
 #include "classlib/Sync.h"
 #include "classlib/Thread.h"
+#include "support/WaitUntil.h"
 
 namespace {
 std::atomic<int> g_initCalls{ 0 }, g_runCalls{ 0 }, g_exitCalls{ 0 }, g_destroyed{ 0 };
@@ -50,7 +51,7 @@ DWORD RunToEnd(CWinThread* p)
     EXPECT_TRUE(::DuplicateHandle(::GetCurrentProcess(), p->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
                                   DUPLICATE_SAME_ACCESS));
     p->ResumeThread();
-    EXPECT_EQ(::WaitForSingleObject(h, 5000), (DWORD)WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(h, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
     DWORD code = 0;
     ::GetExitCodeThread(h, &code);
     ::CloseHandle(h);
@@ -79,7 +80,9 @@ TEST(ThreadObject, RuntimeClassThreadRunsSuspendedUntilResumed)
     EXPECT_NE(p->m_hThread, nullptr);
     EXPECT_NE(p->m_nThreadID, 0u);
     EXPECT_TRUE(p->m_bAutoDelete);
-    ::Sleep(50);
+    // Still suspended (once), so it has run nothing.
+    EXPECT_EQ(::SuspendThread(p->m_hThread), 1u);
+    ::ResumeThread(p->m_hThread);
     EXPECT_EQ(g_initCalls.load(), 0);
     EXPECT_EQ(RunToEnd(p), 42u);
     EXPECT_EQ(g_runCalls.load(), 1);
@@ -114,7 +117,7 @@ TEST(ThreadObject, KeptObjectOutlivesItsThread)
     ASSERT_NE(p, nullptr);
     p->m_bAutoDelete = FALSE;
     p->ResumeThread();
-    EXPECT_EQ(::WaitForSingleObject(p->m_hThread, 5000), (DWORD)WAIT_OBJECT_0) << "its handle stays valid";
+    EXPECT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0) << "its handle stays valid";
     EXPECT_EQ(g_destroyed.load(), 0);
     delete p;
     EXPECT_EQ(g_destroyed.load(), 1);
@@ -154,13 +157,17 @@ TEST(Locks, CriticalSectionIsReentrantAndExcludesOthers)
     HANDLE h = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), p->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE, DUPLICATE_SAME_ACCESS);
     p->ResumeThread();
-    ::Sleep(100);
+    // The other thread has come to the lock and waits: the lock's count (one less than its entries and
+    // waiters) holds it beside this thread's two entries.
+    CRITICAL_SECTION* raw = cs;
+    EXPECT_TRUE(WaitUntil([&] { return raw->LockCount >= 2; })) << raw->LockCount;
     EXPECT_FALSE(got.load());
     cs.Unlock();
-    ::Sleep(50);
+    EXPECT_EQ(raw->RecursionCount, 1) << "still held once";
+    EXPECT_EQ(reinterpret_cast<DWORD_PTR>(raw->OwningThread), (DWORD_PTR)::GetCurrentThreadId());
     EXPECT_FALSE(got.load()) << "still held once";
     cs.Unlock();
-    EXPECT_EQ(::WaitForSingleObject(h, 5000), (DWORD)WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(h, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
     EXPECT_TRUE(got.load());
     ::CloseHandle(h);
 }
@@ -203,7 +210,5 @@ TEST(Locks, SingleLockScopesAndEvents)
         return 0;
     }, new std::pair<CCriticalSection*, std::atomic<bool>*>(&cs, &got));
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < 500 && !got.load(); ++i)
-        ::Sleep(5);
-    EXPECT_TRUE(got.load());
+    EXPECT_TRUE(WaitUntil([&] { return got.load(); }));
 }

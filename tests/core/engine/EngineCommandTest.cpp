@@ -24,6 +24,14 @@ struct EngineHolder
 
 HANDLE NewEvent(BOOL bManual = TRUE) { return ::CreateEventA(nullptr, bManual, FALSE, nullptr); }
 
+// An engine pass serves the queued commands first, then the signalled handles: once the second of two
+// waited posts has returned, a whole pass that began after this call has been served.
+void WaitForWholePass(CTestEngine* p)
+{
+    p->PostCommand(198, nullptr, 0, TRUE);
+    p->PostCommand(198, nullptr, 0, TRUE);
+}
+
 // A counted payload, as the engines' commands carry them (a download, a lookup's sink).
 class CCountedPayload
 {
@@ -50,7 +58,9 @@ TEST(EngineCreation, MadeByNameSuspendedUntilStarted)
 
     EngineHolder e;
     ASSERT_NE(e.p, nullptr);
-    ::Sleep(100);
+    // Its thread is still suspended (once), so it has run nothing.
+    EXPECT_EQ(::SuspendThread(e.p->m_hThread), 1u);
+    ::ResumeThread(e.p->m_hThread);
     EXPECT_EQ(e.p->Count("start"), 0) << "an engine runs nothing before Start";
     EXPECT_TRUE(e.p->Start());
     EXPECT_FALSE(e.p->Start()) << "a second Start resumes nothing";
@@ -158,7 +168,7 @@ TEST(EngineHandles, SameHandleTwiceKeepsTheFirstCookie)
     e.p->RemoveHandle(h, TRUE);
     EXPECT_EQ(e.p->GetWaitHandleCount(), 1);
     ::SetEvent(h);
-    ::Sleep(100);
+    WaitForWholePass(e.p);
     EXPECT_EQ(e.p->Count("handle 7"), 1);
     EXPECT_EQ(e.p->Count("handle 8"), 0);
     ::CloseHandle(h);
@@ -206,12 +216,12 @@ TEST(EngineHandles, CommandsComeBeforeSignalledHandles)
     e.p->m_onHandle = [&](CTestEngine*, DWORD) { ::ResetEvent(a); };
     e.p->m_onCommand = [&](CTestEngine*, int nType, void*, DWORD) {
         if (nType == 140)
-            ::WaitForSingleObject(gate, 5000);
+            ::WaitForSingleObject(gate, kTestWaitMs);
     };
     e.p->Start();
     e.p->AddHandle(a, 1);
     e.p->PostCommand(140, nullptr, 0, FALSE);
-    ::Sleep(50);
+    ASSERT_TRUE(e.p->WaitFor("cmd 140 nowait"));   // the engine is held inside the command
     ::SetEvent(a);
     e.p->PostCommand(141, nullptr, 0, FALSE);
     ::SetEvent(gate);
@@ -296,16 +306,16 @@ TEST(EngineStop, QuitRunsOnStopOnceAndCommandsBehindItInTheSameDrain)
     HANDLE gate = NewEvent();
     p->m_onCommand = [&](CTestEngine*, int nType, void*, DWORD) {
         if (nType == 180)
-            ::WaitForSingleObject(gate, 5000);
+            ::WaitForSingleObject(gate, kTestWaitMs);
     };
     p->Start();
     p->AddRef();
     p->PostCommand(180, nullptr, 0, FALSE);
-    ::Sleep(50);
+    ASSERT_TRUE(p->WaitFor("cmd 180 nowait"));   // the engine is held inside the command
     p->Stop();
     p->PostCommand(181, nullptr, 0, FALSE);
     ::SetEvent(gate);
-    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, 5000), (DWORD)WAIT_OBJECT_0) << "the thread ends after quit";
+    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0) << "the thread ends after quit";
     std::vector<std::string> log = p->Log();
     EXPECT_EQ(log, (std::vector<std::string>{ "start", "cmd 180 nowait", "stop", "cmd 181 nowait" }));
 
@@ -335,7 +345,8 @@ TEST(EngineStop, WaitingPostersRacingWithTheQuitAreAllReleased)
                     p->PostCommand(190, nullptr, 0, TRUE);
                 ++returned;
             });
-        ::Sleep(5);
+        // The quit comes while the posters are at work.
+        EXPECT_TRUE(p->WaitFor("cmd 190 waits"));
         p->Stop();
         for (std::thread& th : threads)
             th.join();
@@ -404,12 +415,11 @@ TEST(EngineStop, PayloadsPostedWhileTheEngineStopsAreNeverLost)
                 ++posted;
             }
         });
-        DWORD start = ::GetTickCount();
-        while (posted.load() < 1000 && ::GetTickCount() - start < 10000)
-            ::Sleep(1);
+        // The quit comes while the poster is at work.
+        EXPECT_TRUE(WaitUntil([&] { return posted.load() >= 1000; }, kTestWaitMs, 1));
         p->Stop();
         poster.join();
-        ASSERT_EQ(::WaitForSingleObject(p->m_hThread, 10000), (DWORD)WAIT_OBJECT_0);
+        ASSERT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
         EXPECT_LE(refused.load(), 1);
         EXPECT_EQ(ran.load() + freed.load(), posted.load());
         EXPECT_EQ(payload.Count(), 1);
@@ -433,14 +443,10 @@ TEST(EngineLifetime, WaitingPosterOfAnEngineThatNeverRunsIsReleased)
 {
     CTestEngine* p = CTestEngine::Create();
     std::atomic<int> result{ -1 };
-    std::atomic<bool> posting{ false };
-    std::thread poster([&] {
-        posting = true;
-        result = p->PostCommand(230, nullptr, 0, TRUE);
-    });
-    while (!posting.load())
-        ::Sleep(1);
-    ::Sleep(200);   // the post is queued and its poster waits
+    std::thread poster([&] { result = p->PostCommand(230, nullptr, 0, TRUE); });
+    // The poster has come into the post. Should the release still come before the command is queued, the
+    // post is refused: either way the command never runs and the poster is let go with FALSE.
+    ASSERT_TRUE(WaitUntil([&] { return p->m_nWaitingPosts.load() == 1; }));
     EXPECT_EQ(result.load(), -1);
     p->Release();   // never started: the queue is closed and its waiting poster let go
     poster.join();
@@ -493,7 +499,7 @@ TEST(EngineLifetime, LastReleaseOnItsOwnThreadIsDeferredToTheThreadsEnd)
     };
     p->Start();
     p->Stop();
-    ASSERT_EQ(::WaitForSingleObject(hThread, 5000), (DWORD)WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
     EXPECT_TRUE(destroyed.load());
     ::CloseHandle(hThread);
 }

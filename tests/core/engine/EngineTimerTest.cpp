@@ -25,8 +25,7 @@ TEST(EngineTimers, TicksOnTheEngineThreadNoFasterThanTheInterval)
     };
     DWORD dwStart = ::GetTickCount();
     p->Start();
-    while (count.load() < 3 && ::GetTickCount() - dwStart < 10000)
-        ::Sleep(20);
+    EXPECT_TRUE(WaitUntil([&] { return count.load() >= 3; }));
     p->PostCommand(300, nullptr, 0, TRUE);
     p->Stop();
     p->Release();
@@ -45,14 +44,15 @@ TEST(EngineTimers, TickQueuedBeforeTheKillIsStillDelivered)
     CTestEngine* p = CTestEngine::Create();
     CEngineTimer* pTimer = nullptr;
     std::atomic<int> ticks{ 0 };
-    std::atomic<bool> badRecord{ false };
+    std::atomic<bool> badRecord{ false }, queuedBehind{ false };
     p->m_onCommand = [&](CTestEngine* self, int nType, void*, DWORD) {
         if (nType == 310)
             pTimer = self->MakeTimer(1);
         else if (nType == 311)
         {
-            // Ticks pile up in the queue while the engine is busy here; the kill comes behind them.
-            ::Sleep(450);
+            // The engine stays here until a tick has been queued behind this command; the kill comes
+            // behind it.
+            queuedBehind = WaitUntil([&] { return self->m_nTicksQueued.load() > ticks.load(); });
             self->Kill(pTimer);
         }
     };
@@ -62,17 +62,20 @@ TEST(EngineTimers, TickQueuedBeforeTheKillIsStillDelivered)
         ++ticks;
     };
     p->Start();
+    p->PostCommand(199, nullptr, 0, TRUE);
+    int threadsBefore = CountProcessThreads();
     p->PostCommand(310, nullptr, 0, TRUE);
-    ::Sleep(50);
     p->PostCommand(311, nullptr, 0, FALSE);
-    // The next waiting post returns after the drain that ran 311 and the ticks queued before the kill.
+    // 312 returns after 311, so the kill has been queued; 313, posted after that, returns once the kill
+    // and the ticks queued before it have been handled.
     p->PostCommand(312, nullptr, 0, TRUE);
-    ::Sleep(150);
     p->PostCommand(313, nullptr, 0, TRUE);
     int afterKill = ticks.load();
+    EXPECT_TRUE(queuedBehind.load());
     EXPECT_GE(afterKill, 1) << "ticks queued while the engine was busy are delivered";
     EXPECT_FALSE(badRecord.load());
-    ::Sleep(400);
+    // Once the timer's thread has ended no tick can come any more.
+    EXPECT_TRUE(WaitForThreadCount(threadsBefore)) << "the timer thread ends with the kill";
     p->PostCommand(314, nullptr, 0, TRUE);
     EXPECT_EQ(ticks.load(), afterKill) << "no tick after the kill";
     p->Stop();
@@ -90,7 +93,7 @@ TEST(EngineTimers, NoTimerStartsAfterTheQuit)
     p->PostCommand(320, nullptr, 0, TRUE);
     p->AddRef();
     p->Stop();
-    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, 5000), (DWORD)WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(p->m_hThread, kTestWaitMs), (DWORD)WAIT_OBJECT_0);
     EXPECT_TRUE(WaitForThreadCount(before)) << "a timer thread was started after the quit";
     EXPECT_EQ(p->Count("tick"), 0);
     // Once the loop has ended no timer can be made at all.
@@ -114,9 +117,7 @@ TEST(EngineTimers, KillingAnUnknownOrStoppedTimerDoesNothing)
         }
     };
     p->Start();
-    DWORD dwStart = ::GetTickCount();
-    while (p->Count("tick") < 1 && ::GetTickCount() - dwStart < 10000)
-        ::Sleep(20);
+    EXPECT_TRUE(p->WaitFor("tick"));
     p->PostCommand(330, nullptr, 0, TRUE);
     p->PostCommand(331, nullptr, 0, TRUE);
     EXPECT_GE(p->Count("tick"), 1);

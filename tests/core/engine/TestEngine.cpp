@@ -43,14 +43,17 @@ int CTestEngine::Count(const std::string& s)
 
 bool CTestEngine::WaitFor(const std::string& s, DWORD dwTimeout)
 {
-    DWORD dwStart = ::GetTickCount();
-    while (Count(s) == 0)
-    {
-        if (::GetTickCount() - dwStart > dwTimeout)
-            return false;
-        ::Sleep(5);
-    }
-    return true;
+    return WaitUntil([&] { return Count(s) > 0; }, dwTimeout, 5);
+}
+
+BOOL CTestEngine::PostCommand(int nType, void* pObject, DWORD dwParam, BOOL bWait)
+{
+    if (bWait)
+        ++m_nWaitingPosts;
+    BOOL queued = CEngine::PostCommand(nType, pObject, dwParam, bWait);
+    if (nType == CmdTimerTick && queued)
+        ++m_nTicksQueued;
+    return queued;
 }
 
 void CTestEngine::CheckThread()
@@ -125,12 +128,5 @@ int CountProcessThreads()
 
 bool WaitForThreadCount(int n, DWORD dwTimeout)
 {
-    DWORD dwStart = ::GetTickCount();
-    while (CountProcessThreads() > n)
-    {
-        if (::GetTickCount() - dwStart > dwTimeout)
-            return false;
-        ::Sleep(10);
-    }
-    return true;
+    return WaitUntil([&] { return CountProcessThreads() <= n; }, dwTimeout, 10);
 }

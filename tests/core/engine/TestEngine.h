@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/WaitUntil.h"
 
 class CTestEngine : public CEngine
 {
@@ -25,7 +26,7 @@ public:
     void Note(const std::string& s);
     int Count(const std::string& s);
     // Waits (bounded) until the log holds an entry equal to s.
-    bool WaitFor(const std::string& s, DWORD dwTimeout = 5000);
+    bool WaitFor(const std::string& s, DWORD dwTimeout = kTestWaitMs);
 
     CEngineTimer* MakeTimer(DWORD dwInterval) { return CreateTimer(dwInterval); }
     void Kill(CEngineTimer* pTimer) { KillTimer(pTimer); }
@@ -44,6 +45,12 @@ public:
 
     BOOL PosterWaits() const { return IsPosterWaiting(); }
 
+    // Counts the timer ticks queued for the engine (by its timers' threads) and the posters that have come
+    // to wait for their commands.
+    BOOL STDMETHODCALLTYPE PostCommand(int nType, void* pObject, DWORD dwParam, BOOL bWait) override;
+    std::atomic<int> m_nTicksQueued{ 0 };
+    std::atomic<int> m_nWaitingPosts{ 0 };
+
 protected:
     void OnStart() override;
     void OnStop() override;
@@ -61,4 +68,4 @@ private:
 // Number of threads of this process (toolhelp snapshot).
 int CountProcessThreads();
 // Waits (bounded) until the process has at most n threads.
-bool WaitForThreadCount(int n, DWORD dwTimeout = 5000);
+bool WaitForThreadCount(int n, DWORD dwTimeout = kTestWaitMs);

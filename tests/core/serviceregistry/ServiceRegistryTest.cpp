@@ -13,6 +13,7 @@
 #include "core/Guid.h"
 #include "core/ServiceIds.h"
 #include "core/ServiceRegistry.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -25,20 +26,16 @@ void Note(const std::string& s)
     g_log.push_back(s);
 }
 
-// Waits up to two seconds for an entry to appear in the log (engine threads log on their own time).
+// Waits (bounded) for an entry to appear in the log (engine threads log on their own time).
 bool WaitForNote(const std::string& s)
 {
-    for (int i = 0; i < 200; ++i)
-    {
-        {
-            std::lock_guard<std::mutex> g(g_mutex);
-            for (const std::string& e : g_log)
-                if (e == s)
-                    return true;
-        }
-        ::Sleep(10);
-    }
-    return false;
+    return WaitUntil([&] {
+        std::lock_guard<std::mutex> g(g_mutex);
+        for (const std::string& e : g_log)
+            if (e == s)
+                return true;
+        return false;
+    });
 }
 
 std::vector<std::string> TakeLog()
@@ -74,6 +71,7 @@ public:
         CRelayEngine* p = static_cast<CRelayEngine*>(
             AfxBeginThread(RUNTIME_CLASS(CRelayEngine), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         p->m_name = name;
+        ++s_created;
         return p;
     }
     ~CRelayEngine() override { ++s_destroyed; }
@@ -84,7 +82,7 @@ public:
         CEngine::Stop();
     }
 
-    static std::atomic<int> s_destroyed;
+    static std::atomic<int> s_created, s_destroyed;
     std::string m_name;
 
 protected:
@@ -104,6 +102,7 @@ protected:
 };
 
 IMPLEMENT_DYNCREATE(CRelayEngine, CEngine)
+std::atomic<int> CRelayEngine::s_created{ 0 };
 std::atomic<int> CRelayEngine::s_destroyed{ 0 };
 
 namespace {
@@ -155,6 +154,7 @@ protected:
     void SetUp() override
     {
         TakeLog();
+        CRelayEngine::s_created = 0;
         CRelayEngine::s_destroyed = 0;
         m_pPrevious = CServiceRegistry::ReplaceInstance(&m_registry);
         m_hWnd = ::CreateWindowExA(0, "STATIC", "registry test", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
@@ -163,6 +163,10 @@ protected:
     }
     void TearDown() override
     {
+        // An engine is freed at its thread's end, which may come after the test: the next test counts
+        // from nothing only once every engine of this one has gone.
+        EXPECT_TRUE(WaitUntil([] { return CRelayEngine::s_destroyed.load() == CRelayEngine::s_created.load(); }))
+            << CRelayEngine::s_destroyed.load() << " of " << CRelayEngine::s_created.load() << " engines freed";
         CServiceRegistry::ReplaceInstance(nullptr);
         ::DestroyWindow(m_hWnd);
     }
@@ -260,7 +264,7 @@ TEST_F(ServiceRegistryTest, LookupsAndRegistration)
     EXPECT_FALSE(m_registry.GetService(SID_Downloader, &pOut));
     // The later entries moved down and are still found; the relay stops them last first.
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(2000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{ "stop c", "report", "stop b", "report" }));
     EXPECT_EQ(b.m_nRefs.load(), 1);
     EXPECT_EQ(c.m_nRefs.load(), 1);
@@ -277,7 +281,7 @@ TEST_F(ServiceRegistryTest, SecondRegistrationOfAnEngineNeverStartsIt)
     EXPECT_EQ(CRelayEngine::s_destroyed.load(), 1);
     ASSERT_TRUE(WaitForNote("start first"));
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(5000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     std::vector<std::string> log = TakeLog();
     EXPECT_EQ(log, (std::vector<std::string>{ "start first", "stop first", "report" }));
 }
@@ -301,18 +305,13 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
         pService->Release();   // the table keeps the only reference
     }
     // Every engine has started (and looked a service up) before the close request.
-    for (int i = 0; i < 500; ++i)
-    {
+    ASSERT_TRUE(WaitUntil([] {
         int starts = 0;
-        {
-            std::lock_guard<std::mutex> g(g_mutex);
-            for (const std::string& e : g_log)
-                starts += e.compare(0, 6, "start ") == 0;
-        }
-        if (starts == 7)
-            break;
-        ::Sleep(10);
-    }
+        std::lock_guard<std::mutex> g(g_mutex);
+        for (const std::string& e : g_log)
+            starts += e.compare(0, 6, "start ") == 0;
+        return starts == 7;
+    }));
     TakeLog();
 
     // A report while nothing is stopping, and a null window, change nothing.
@@ -333,7 +332,7 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
     ASSERT_TRUE(m_registry.GetService(SID_SocketEngine, &pOut)) << "lookups still answer during the relay";
     pOut->Release();
 
-    EXPECT_EQ(Pump(10000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_FALSE(m_registry.IsRunning());
     EXPECT_EQ(Pump(300, false), 0) << "the end message is posted once";
 
@@ -355,15 +354,13 @@ TEST_F(ServiceRegistryTest, RelayOverNineServicesInReverseOrder)
         delete p;
     }
     // Every engine is freed once its thread has ended (the last reporter's at its thread's end).
-    DWORD dwStart = ::GetTickCount();
-    while (CRelayEngine::s_destroyed.load() < 7 && ::GetTickCount() - dwStart < 5000)
-        ::Sleep(10);
+    WaitUntil([] { return CRelayEngine::s_destroyed.load() >= 7; });
     EXPECT_EQ(CRelayEngine::s_destroyed.load(), 7);
 }
 
 TEST_F(ServiceRegistryTest, ShutdownWithNothingRegisteredEndsAtOnce)
 {
     m_registry.Shutdown(m_hWnd);
-    EXPECT_EQ(Pump(2000, true), 1);
+    EXPECT_EQ(Pump(kTestWaitMs, true), 1);
     EXPECT_FALSE(m_registry.IsRunning());
 }

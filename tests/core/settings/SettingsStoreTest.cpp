@@ -5,6 +5,7 @@
 #include "core/SettingsData.h"
 #include "core/WindowUtils.h"
 #include "core/settings/SettingsFixture.h"
+#include "support/RecordingSoundPlayer.h"
 
 namespace {
 
@@ -374,23 +375,19 @@ TEST_F(SettingsTest, TrafficStoppedHasNoLimits) {
   EXPECT_STREQ("", GetConnTypeName(13));
 }
 
-std::vector<std::string> g_played;
-BOOL RecordSound(const char* file) {
-  g_played.push_back(file);
-  return TRUE;
-}
-
 TEST_F(SettingsTest, EventSoundsPlayOnlyWhenEnabled) {
-  PFN_PlaySoundFile old = SetSoundPlayer(RecordSound);
-  g_played.clear();
-  SetSound(0, TRUE, "C:\\start.wav");
-  SetSound(1, FALSE, "C:\\done.wav");
-  PlayEventSound(0);
-  PlayEventSound(1);
-  PlayEventSound(7);
-  SetSoundPlayer(old);
-  ASSERT_EQ(1u, g_played.size());
-  EXPECT_EQ("C:\\start.wav", g_played[0]);
+  std::vector<std::string> played;
+  {
+    CRecordingSoundPlayer player;
+    SetSound(0, TRUE, "C:\\start.wav");
+    SetSound(1, FALSE, "C:\\done.wav");
+    PlayEventSound(0);
+    PlayEventSound(1);
+    PlayEventSound(7);
+    played = player.Played();
+  }
+  ASSERT_EQ(1u, played.size());
+  EXPECT_EQ("C:\\start.wav", played[0]);
   CString file;
   EXPECT_FALSE(GetSound(1, &file));
   EXPECT_STREQ("C:\\done.wav", file);

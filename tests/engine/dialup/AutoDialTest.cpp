@@ -64,8 +64,7 @@ TEST(AutoDial, DialsWhenADownloadOfTheRealDownloaderNeedsTheNetwork)
     pDownloader->AddDownload(pParams, &id, &pItem);
     ASSERT_NE(pItem, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return pItem->IsPaused() != FALSE; }));
-    pDownloader->Schedule();
-    ::Sleep(300);
+    WaitForSchedulePass(pDownloader);
     EXPECT_FALSE(pDownloader->NeedsConnection());
     EXPECT_FALSE(AutoDialTick(pDialer, pDownloader)) << "a paused download needs no line";
 

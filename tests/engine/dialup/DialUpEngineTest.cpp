@@ -2,6 +2,7 @@
 // attempts and delays, hanging up, the login prompt, auto-dial.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,32 @@
 #include "support/EngineTestSupport.h"
 
 IMPLEMENT_DYNCREATE(CDownloaderStandIn, CEngine)
+
+// The dial-up engine as the program starts it, counting the timer ticks it has handled: a test that checks
+// that nothing more happens waits for ticks, at which the engine would act.
+class CTickCountingDialUpEngine : public CDialUpEngine
+{
+    DECLARE_DYNCREATE(CTickCountingDialUpEngine)
+
+public:
+    std::atomic<int> m_nTicks{0};
+
+    // Waits (bounded) until n more ticks have been handled.
+    bool WaitForTicks(int n)
+    {
+        int start = m_nTicks.load();
+        return WaitUntil([&] { return m_nTicks.load() >= start + n; });
+    }
+
+protected:
+    void OnTimer(CEngineTimer* pTimer) override
+    {
+        CDialUpEngine::OnTimer(pTimer);
+        ++m_nTicks;
+    }
+};
+
+IMPLEMENT_DYNCREATE(CTickCountingDialUpEngine, CDialUpEngine)
 
 namespace {
 
@@ -56,7 +83,8 @@ protected:
         m_pDownloader = CDownloaderStandIn::Create();
         ASSERT_NE(m_pDownloader, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_Downloader, m_pDownloader->GetEngineFace()));
-        m_pEngine = static_cast<CDialUpEngine*>(StartDialUpEngine());
+        m_pEngine = static_cast<CTickCountingDialUpEngine*>(AfxBeginThread(
+            RUNTIME_CLASS(CTickCountingDialUpEngine), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
         ASSERT_NE(m_pEngine, nullptr);
         ASSERT_TRUE(m_pRegistry->RegisterService(SID_DialUpEngine, m_pEngine->GetEngineFace()));
         ASSERT_EQ(m_pEngine->GetEngineFace()->QueryInterface(IID_IDialUpEngine, (void**)&m_pDialer), S_OK);
@@ -87,7 +115,7 @@ protected:
     CFakeRasApi m_ras;
     IServiceRegistry* m_pRegistry = nullptr;
     CDownloaderStandIn* m_pDownloader = nullptr;
-    CDialUpEngine* m_pEngine = nullptr;
+    CTickCountingDialUpEngine* m_pEngine = nullptr;
     IDialUpEngine* m_pDialer = nullptr;
 };
 
@@ -110,7 +138,7 @@ TEST_F(DialUpEngineTest, ConnectsWithThePhoneBookLoginAndTellsTheDownloader)
     EXPECT_EQ(m_pDialer->GetDialState(), (int)DialStateIdle);
     EXPECT_TRUE(m_pDialer->IsConnected());
 
-    ::Sleep(1500);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
     EXPECT_EQ(DialCount(), 1u) << "a connected request is not dialed again";
     std::vector<CDownloaderStandIn::Event> events = m_pDownloader->Events();
     int dialing = 0;
@@ -138,7 +166,7 @@ TEST_F(DialUpEngineTest, FailedAttemptsAreRepeatedAfterTheDelayUntilTheLimit)
     m_pDialer->Dial(new CDialRequest(3, 1));
     ASSERT_TRUE(WaitUntil([&] { return m_pDownloader->CountLogs(LogTypeDialUpFailed) == 3; }));
     ASSERT_TRUE(WaitUntil([&] { return !m_pDialer->HasDialRequest(); }));
-    ::Sleep(1500);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
 
     std::vector<CFakeRasApi::DialCall> dials = m_ras.Dials();
     ASSERT_EQ(dials.size(), 3u);
@@ -180,7 +208,7 @@ TEST_F(DialUpEngineTest, NoSecondDialWhileOneIsUnderWay)
     m_pDialer->Dial(new CDialRequest(1, 0));
     ASSERT_TRUE(WaitUntil([&] { return m_pDialer->GetDialState() == DialStateDialing; }));
     m_pDialer->Dial(new CDialRequest(5, 0));   // ignored: a request is held
-    ::Sleep(300);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(1));
     EXPECT_EQ(DialCount(), 1u);
     EXPECT_TRUE(m_pDialer->HasDialRequest());
 
@@ -193,7 +221,7 @@ TEST_F(DialUpEngineTest, NoSecondDialWhileOneIsUnderWay)
     ASSERT_TRUE(WaitUntil([&] { return !m_pDialer->HasDialRequest(); }));
     m_pDialer->Dial(new CDialRequest(1, 0));   // taken, but the line is still busy with the first dial
     ASSERT_TRUE(WaitUntil([&] { return m_pDialer->HasDialRequest(); }));
-    ::Sleep(1300);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
     EXPECT_EQ(DialCount(), 1u);
     EXPECT_EQ(m_pDialer->GetDialState(), (int)DialStateDialing);
 }
@@ -206,7 +234,7 @@ TEST_F(DialUpEngineTest, FailureAfterTheCancelFindsNoRequestAndDoesNothing)
     m_pDialer->CancelDial();
     m_ras.Join();   // the failure has been reported
     ASSERT_TRUE(WaitUntil([&] { return m_pDialer->GetDialState() == DialStateIdle; }));
-    ::Sleep(1300);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
     EXPECT_EQ(DialCount(), 1u);
     EXPECT_EQ(m_pDownloader->CountLogs(LogTypeDialUpFailed), 0);
     ASSERT_EQ(m_ras.HangUps().size(), 1u) << "the failed dial is still given back";
@@ -252,7 +280,7 @@ TEST_F(DialUpEngineTest, WithoutAnEntryARequestOnlyCountsAttempts)
     EXPECT_FALSE(m_pDialer->IsConnected());
     m_pDialer->Dial(new CDialRequest(2, 0));
     ASSERT_TRUE(WaitUntil([&] { return m_pEngine->GetAttempts() == 2 && !m_pDialer->HasDialRequest(); }));
-    ::Sleep(1300);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
     EXPECT_EQ(m_pEngine->GetAttempts(), 2) << "the request ends after its last attempt";
     EXPECT_EQ(DialCount(), 0u);
     EXPECT_TRUE(m_pDownloader->Events().empty());
@@ -285,7 +313,7 @@ TEST_F(DialUpEngineTest, CancelledLoginEndsTheRequestWithoutDialing)
     SetDialUpLoginPrompt(&prompt);
     m_pDialer->Dial(new CDialRequest(5, 0));
     ASSERT_TRUE(WaitUntil([&] { return prompt.m_nCalls == 1 && !m_pDialer->HasDialRequest(); }));
-    ::Sleep(1300);
+    ASSERT_TRUE(m_pEngine->WaitForTicks(3));
     EXPECT_EQ(prompt.m_nCalls, 1) << "the user is not asked again at every tick";
     EXPECT_EQ(DialCount(), 0u);
 }

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "engine/DialUpEngine.h"
 #include "engine/RasApi.h"
+#include "support/WaitUntil.h"
 
 namespace {
 const char kNoSuchEntry[] = "Tarnwick test entry that does not exist";
@@ -68,9 +69,7 @@ TEST(RasSmoke, EngineSurvivesARefusedDial)
     ASSERT_EQ(pEngine->GetEngineFace()->QueryInterface(IID_IDialUpEngine, (void**)&pDialer), S_OK);
 
     pDialer->Dial(new CDialRequest(2, 0));
-    DWORD start = ::GetTickCount();
-    while ((pDialer->HasDialRequest() || pEngine->GetAttempts() < 2) && ::GetTickCount() - start < 15000)
-        ::Sleep(20);
+    WaitUntil([&] { return !pDialer->HasDialRequest() && pEngine->GetAttempts() >= 2; });
     EXPECT_FALSE(pDialer->HasDialRequest());
     EXPECT_EQ(pEngine->GetAttempts(), 2);
     EXPECT_FALSE(pDialer->IsConnected());

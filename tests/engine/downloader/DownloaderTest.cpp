@@ -57,7 +57,7 @@ TEST(Downloader, LargeFileInFiveSectionsWithTheListFileShowingThem)
         }
         if (connections > 1 && mostSectionsInFile < 2) {
             downloader->SaveList(nullptr);
-            Sleep(100);
+            WaitForQueuedCommands(downloader.Get());
             std::string list = ReadText(folder + "list.twl");
             mostSectionsInFile = std::max(mostSectionsInFile, CountOf(list, "SECT\r"));
         }

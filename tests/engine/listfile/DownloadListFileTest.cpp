@@ -327,7 +327,8 @@ TEST_F(ListFileTest, LoadingAnotherListStopsTheOldDownloadsFirst)
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     DWORD done = running->GetBytesDone();
-    Sleep(1000);
+    // A scheduling pass of the new list leaves the old download where it was.
+    WaitForSchedulePass(downloader.Get());
     EXPECT_EQ(done, running->GetBytesDone());
     running->Release();
 }
@@ -350,8 +351,9 @@ TEST_F(ListFileTest, ImportTakesTheGoodLinesAndExportWritesThemBack)
                           "  http://example.com/five.zip  "));
     CTestDownloader downloader(folder + "list.twl");
     downloader->ImportURLs(urls.c_str());
+    WaitForQueuedCommands(downloader.Get());
     ASSERT_TRUE(WaitUntil([&] { return downloader->GetCount() >= 4; }, 10000));
-    Sleep(500);
+    WaitForQueuedCommands(downloader.Get());
     ASSERT_EQ(4, downloader->GetCount());
     std::vector<std::string> got;
     for (int i = 0; i < downloader->GetCount(); ++i) {
@@ -366,8 +368,7 @@ TEST_F(ListFileTest, ImportTakesTheGoodLinesAndExportWritesThemBack)
 
     std::string exported = folder + "exported.txt";
     downloader->ExportURLs(exported.c_str());
-    ASSERT_TRUE(WaitUntil([&] { return FileLength(exported) > 0; }, 5000));
-    Sleep(200);
+    WaitForQueuedCommands(downloader.Get());   // the file is written and closed by then
     EXPECT_EQ("http://example.com/one.zip\r\nftp://files.example.com/pub/two.tar.gz\r\n"
               "http://joe@example.com/four.zip\r\nhttp://example.com/five.zip\r\n",
               ReadText(exported));

@@ -209,7 +209,9 @@ TEST_F(DownloadMoveTest, DeletingADownloadWhileItsFileMovesCancelsTheMove)
         ASSERT_TRUE(ReadWholeFile(target, partial)) << "the partial copy of a cancelled move stays";
         written = (long long)partial.size();
     }
-    ::Sleep(500);
+    // The delete waited for the relocator to drop the job, and with no job left it copies nothing: a
+    // command it has handled since proves that it has moved on.
+    ASSERT_TRUE(m_pRelocator->GetEngineFace()->PostCommand(0, nullptr, 0, TRUE));
     std::vector<char> later;
     ASSERT_TRUE(ReadWholeFile(target, later));
     EXPECT_EQ((long long)later.size(), written) << "nothing is copied after the cancel";

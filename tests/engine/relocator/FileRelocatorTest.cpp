@@ -157,11 +157,7 @@ TEST_F(FileRelocatorTest, ProgressReportsCarryTheirOwnCounts)
     std::string dst = m_folder + "\\late-moved.bin";
     m_pRecorder->Close();
     m_pFace->AddJob(new CRelocationJob(src.c_str(), dst.c_str(), nullptr));
-    DWORD start = ::GetTickCount();
-    while (PathExists(src) && ::GetTickCount() - start < 20000)
-        ::Sleep(20);
-    ASSERT_FALSE(PathExists(src)) << "the copy ends while the downloader is busy";
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntil([&] { return !PathExists(src); }, 20000)) << "the copy ends while the downloader is busy";
     EXPECT_EQ(m_pRecorder->Count(125), 0);
     m_pRecorder->Open();
     ASSERT_TRUE(m_pRecorder->WaitFor(124, 1));
@@ -181,10 +177,14 @@ TEST_F(FileRelocatorTest, CancelWhileCopyingDeletesTheJobWithoutAResult)
     ASSERT_TRUE(m_pRecorder->WaitFor(125, 2));
     // The job has no download; a cancel for "no download" matches it (both null).
     m_pRelocator->GetEngineFace()->PostCommand(CmdCancelRelocationJob, nullptr, 1, TRUE);
+    // The job is gone from the relocator's thread, where its blocks are copied. Once the recorder has
+    // taken the reports posted until then, their number stays, whatever the relocator does next.
+    m_pRecorder->GetEngineFace()->PostCommand(0, nullptr, 0, TRUE);
     int progress = m_pRecorder->Count(125);
-    ::Sleep(600);
+    m_pRelocator->GetEngineFace()->PostCommand(0, nullptr, 0, TRUE);
+    m_pRecorder->GetEngineFace()->PostCommand(0, nullptr, 0, TRUE);
     EXPECT_EQ(m_pRecorder->Count(124), 0);
-    EXPECT_LE(m_pRecorder->Count(125), progress + 1) << "no block is copied after the cancel";
+    EXPECT_EQ(m_pRecorder->Count(125), progress) << "no block is copied after the cancel";
     EXPECT_LT(m_pRecorder->Count(125), 12);
     std::vector<char> back;
     ASSERT_TRUE(ReadWholeFile(src, back));

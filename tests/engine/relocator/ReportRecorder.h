@@ -11,6 +11,7 @@
 
 #include "core/Engine.h"
 #include "engine/FileRelocator.h"
+#include "support/WaitUntil.h"
 
 class CReportRecorder : public CEngine
 {
@@ -53,13 +54,7 @@ public:
     // Waits up to ms for n reports of the type.
     bool WaitFor(int type, int n, DWORD ms = 20000)
     {
-        DWORD start = ::GetTickCount();
-        while (Count(type) < n) {
-            if (::GetTickCount() - start > ms)
-                return false;
-            ::Sleep(10);
-        }
-        return true;
+        return WaitUntil([&] { return Count(type) >= n; }, ms, 10);
     }
 
 protected:

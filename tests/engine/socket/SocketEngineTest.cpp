@@ -23,10 +23,15 @@ void Nothing(void*)
 {
 }
 
-// Every notification posted so far has been dispatched once this returns.
+// A command no engine handles: waiting for it lets an engine's thread go once round its loop.
+const int kNoCommand = 0x7FFF;
+
+// Every notification the socket engine has posted so far has been dispatched once this returns: the socket
+// engine's thread finishes the service it is in and takes a command, then the owner's thread takes its
+// queue in order.
 void DrainOwner()
 {
-    Sleep(50);
+    dynamic_cast<CEngine*>(CSocketEngineEnvironment::Engine())->PostCommand(kNoCommand, nullptr, 0, TRUE);
     CSocketEngineEnvironment::Owner()->RunOnThread(Nothing, nullptr);
 }
 
@@ -198,7 +203,11 @@ TEST(SocketEngine, ListeningSocketBecomesTheDataSocketOfItsPeer)
     SOCKET peer = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = LoopbackAddress(port);
     ASSERT_EQ(0, connect(peer, (sockaddr*)&address, sizeof(address)));
-    Sleep(300);
+    // The data comes after the socket has taken the peer.
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(client->m_lock);
+        return client->m_accepts > 0;
+    }, 10000));
     send(peer, "hello", 5, 0);
     shutdown(peer, SD_SEND);
     EXPECT_TRUE(client->WaitForEnd(10000));
@@ -240,25 +249,26 @@ TEST(SocketEngine, SlowOwnerHoldsReadsBackAndLosesNothing)
 
 TEST(SocketEngine, LimitedReadsAfterTheFirstFollowTheAllowance)
 {
-    // 40960 bytes per second: 8192 per 200 ms window, shared by every open socket.
-    SetNetSettingsForTest(40960, 0, 0);
-    const size_t size = 60000;
-    // The body comes in 16 KB pieces, so that the first read cannot take it all; the server either keeps the
+    // 409600 bytes per second: 81920 per 200 ms window, shared by every open socket. The reply is larger than
+    // the first read can take, however much of it has arrived by then; the server either keeps the
     // connection open or closes it, and what is still waiting at the close is held back like the rest.
+    const int quota = 409600;
+    SetNetSettingsForTest(quota, 0, 0);
+    const size_t size = SocketReceiveBufferSize + 200000;
+    const std::string data = "/data/" + std::to_string(size);
     struct Case
     {
-        const char* request;
+        std::string request;
         bool closes;
     };
-    const Case cases[] = {{"/data/60000?stall=60000&slow=50", false}, {"/data/60000?slow=50", true}};
+    const Case cases[] = {{data + "?stall=" + std::to_string(size), false}, {data, true}};
     for (const Case& test : cases)
     {
-        const char* request = test.request;
+        const char* request = test.request.c_str();
         CTestConnection c;
         c.client->m_request = HttpGet(request);
         ASSERT_TRUE(c.Connect(LoopbackAddress(EnvPort("TW_FAULT_PORT")), TRUE));
-        for (int i = 0; i < 300 && c.Body().size() < size; i++)
-            Sleep(100);
+        EXPECT_TRUE(WaitUntil([&] { return c.Body().size() >= size; }, 60000)) << request << ": " << c.Body().size();
         if (test.closes)
             EXPECT_TRUE(c.client->WaitForEnd(30000)) << request;
         DrainOwner();
@@ -268,7 +278,7 @@ TEST(SocketEngine, LimitedReadsAfterTheFirstFollowTheAllowance)
         std::lock_guard<std::mutex> lock(c.client->m_lock);
         ASSERT_GE(c.client->m_blockSizes.size(), 2u) << request;
         for (size_t i = 1; i < c.client->m_blockSizes.size(); i++)
-            EXPECT_LE(c.client->m_blockSizes[i], 8192) << request << ", block " << i;
+            EXPECT_LE(c.client->m_blockSizes[i], quota / 5) << request << ", block " << i;
     }
     SetNetSettingsForTest(0, 0, 0);
 }
@@ -302,8 +312,7 @@ TEST(SocketEngine, RegistrationPastTheWaitLimitIsRefused)
     }
     client->Release();
     // Room again once the sockets are gone.
-    Sleep(100);
-    EXPECT_EQ(1, engine->GetWaitHandleCount());
+    EXPECT_TRUE(WaitUntil([&] { return engine->GetWaitHandleCount() == 1; }, 10000)) << engine->GetWaitHandleCount();
 }
 
 namespace
@@ -350,8 +359,9 @@ TEST(HostLookup, ResultsArriveOnTheSocketEngineThread)
     EXPECT_EQ("localhost", good.m_host);
     EXPECT_EQ(0, bad.m_result);
     EXPECT_EQ(0x01020304u, bad.m_address.sin_addr.s_addr);
-    Sleep(50);
-    EXPECT_EQ(1, good.m_refs.load());   // the request gave its reference back
+    // The requests give their references back.
+    EXPECT_TRUE(WaitUntil([&] { return good.m_refs.load() == 1 && bad.m_refs.load() == 1; }, 10000));
+    EXPECT_EQ(1, good.m_refs.load());
     EXPECT_EQ(1, bad.m_refs.load());
 }
 

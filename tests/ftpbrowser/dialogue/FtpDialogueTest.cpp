@@ -35,7 +35,8 @@ protected:
 
 TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)
 {
-    CScriptedServer server(1, [](int, CConn& c) {
+    CLogRecorder* log = m_log;
+    CScriptedServer server(1, [log](int, CConn& c) {
         LogIn(c);
         EXPECT_EQ("PASV", c.Line());
         WORD dataPort = 0;
@@ -51,7 +52,7 @@ TEST_F(FtpDialogueTest, AListingEndsWithItsLastLineAndBothTheReplyAndTheClose)
         data.Send("drwxr-xr-x 1 o g 0 Jan 1 2020 last dir");
         // The reply comes before the data connection closes: the listing ends only at the close.
         c.Send("226 done\r\n");
-        Sleep(300);
+        EXPECT_TRUE(WaitUntil([&] { return log->Count("226") > 0; })) << "the client has the reply";
         data.Close();
         c.WaitForClose();
     });

@@ -112,7 +112,7 @@ TEST_F(FtpFolderNodeTest, ListingDeliversEncodedChildrenThatListInTheirTurn)
     folder->ShowFiles();
     EXPECT_EQ(FolderListing, folder->GetState());
     ASSERT_TRUE(m_window.PumpUntil([&] { return folder->GetState() == FolderListed; }, 30000)) << m_log->Dump();
-    m_window.Pump(50);
+    m_window.Drain();
 
     std::vector<std::string> folders = m_window.FolderNames();
     std::sort(folders.begin(), folders.end());
@@ -140,7 +140,7 @@ TEST_F(FtpFolderNodeTest, ListingDeliversEncodedChildrenThatListInTheirTurn)
     m_window.ReleaseAll();   // pct keeps the reference taken above
     pct->ShowFiles();
     ASSERT_TRUE(m_window.PumpUntil([&] { return pct->GetState() == FolderListed; }, 30000)) << m_log->Dump();
-    m_window.Pump(50);
+    m_window.Drain();
     EXPECT_EQ((std::vector<std::string>{"inside.txt"}), m_window.FileNames());
     pct->Release();
 
@@ -148,7 +148,7 @@ TEST_F(FtpFolderNodeTest, ListingDeliversEncodedChildrenThatListInTheirTurn)
     m_window.ReleaseAll();
     int lists = m_log->Count("LIST", 1);
     folder->ShowFiles();
-    m_window.Pump(100);
+    m_window.Drain();
     EXPECT_EQ(2u, m_window.m_files.size());
     EXPECT_EQ(lists, m_log->Count("LIST", 1));
     folder->Release();
@@ -165,7 +165,7 @@ TEST_F(FtpFolderNodeTest, DotAndDotDotAreNoSubfolders)
     sink->AddFolder("..");
     sink->AddFolder("real");
     ASSERT_TRUE(m_window.PumpUntil([&] { return folder->GetState() == FolderListed; }, 30000));
-    m_window.Pump(50);
+    m_window.Drain();
     EXPECT_EQ((std::vector<std::string>{"real"}), m_window.FolderNames());
     folder->Release();
 }
@@ -214,7 +214,7 @@ TEST_F(FtpFolderNodeTest, NodeOperationsChangeTheServersDisk)
     folder->ListSubfolders();
     folder->ShowFiles();
     ASSERT_TRUE(m_window.PumpUntil([&] { return folder->GetState() == FolderListed; }, 30000)) << m_log->Dump();
-    m_window.Pump(50);
+    m_window.Drain();
 
     IBrowserFile* one = FindFile("file%20one.txt");
     IBrowserFile* two = FindFile("file%20two.txt");
@@ -269,7 +269,7 @@ TEST_F(FtpFolderNodeTest, StatesOfRefusedAndMissingFolders)
     CFTPFolderNode* anon = NewRoot(SiteURL() + "anon", "anonymous", "guest@example.com");
     anon->ShowFiles();
     ASSERT_TRUE(m_window.PumpUntil([&] { return anon->GetState() == FolderListed; }, 30000)) << m_log->Dump();
-    m_window.Pump(50);
+    m_window.Drain();
     IBrowserFile* ro = FindFile("ro.txt");
     ASSERT_NE(nullptr, ro);
     ro->Delete();

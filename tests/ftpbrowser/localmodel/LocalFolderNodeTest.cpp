@@ -47,7 +47,7 @@ TEST(LocalFolderNode, DeliversEveryFileAndSubfolderWithItsOwnReference)
     root->ShowFiles();
     root->ListSubfolders();
     ASSERT_TRUE(window.PumpUntil([&] { return root->GetState() == FolderListed; }, 20000));
-    window.Pump(50);
+    window.Drain();
 
     ASSERT_EQ(1000u, window.m_files.size());
     std::vector<std::string> files = window.FileNames();
@@ -87,7 +87,7 @@ TEST(LocalFolderNode, DeliversEveryFileAndSubfolderWithItsOwnReference)
     window.ReleaseAll();
     root->ShowFiles();
     EXPECT_EQ(0, CLocalFolderNode::GetRunningEnumerations());
-    window.Pump(100);
+    window.Drain();
     EXPECT_EQ(1000u, window.m_files.size());
     EXPECT_EQ(0u, window.m_folders.size());   // subfolders are delivered only when asked for
 
@@ -97,7 +97,7 @@ TEST(LocalFolderNode, DeliversEveryFileAndSubfolderWithItsOwnReference)
     EXPECT_EQ(FolderNotListed, root->GetState());
     root->ListSubfolders();
     ASSERT_TRUE(window.PumpUntil([&] { return root->GetState() == FolderListed; }, 20000));
-    window.Pump(50);
+    window.Drain();
     EXPECT_EQ(2u, window.m_folders.size());
     EXPECT_EQ(0u, window.m_files.size());
 
@@ -122,7 +122,7 @@ TEST(LocalFolderNode, DestroyedWhileEnumeratingReturnsOnlyAfterTheThreadStopped)
         EXPECT_EQ(0, CLocalFolderNode::GetRunningEnumerations());
     }
     EXPECT_GT(nStoppedWhileRunning, 0);
-    window.Pump(50);
+    window.Drain();
     EXPECT_TRUE(window.m_files.empty());
 }
 
@@ -139,7 +139,7 @@ TEST(LocalFolderNode, NodesOnTheirWayKeepTheFolderAlive)
     // listing runs to its end and the last file node to go destroys the folder.
     node->Release();
     ASSERT_TRUE(window.PumpUntil([&] { return CLocalFolderNode::GetRunningEnumerations() == 0; }, 20000));
-    window.Pump(100);
+    window.Drain();
     EXPECT_EQ(2000u, window.m_files.size());
     IBrowserFolder* parent = nullptr;
     ASSERT_TRUE(window.m_files.back()->GetParentFolder(&parent));
@@ -236,7 +236,7 @@ TEST(LocalFolderNode, AFolderThatCannotBeReadEndsListedAndEmpty)
     node->ShowFiles();
     node->ListSubfolders();
     ASSERT_TRUE(window.PumpUntil([&] { return node->GetState() == FolderListed; }, 10000));
-    window.Pump(20);
+    window.Drain();
     EXPECT_TRUE(window.m_files.empty());
     EXPECT_TRUE(window.m_folders.empty());
     node->Release();

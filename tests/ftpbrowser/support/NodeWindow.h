@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ftpbrowser/IBrowserNode.h"
+#include "support/WaitUntil.h"
 
 class CNodeWindow
 {
@@ -56,6 +57,9 @@ public:
             Sleep(5);
         } while (true);
     }
+    // Serves the messages queued for the window by now. Folders post their nodes before their state
+    // changes, so once a folder is seen listed this delivers every node it has posted.
+    void Drain() { Pump(0); }
     // Serves messages until the condition holds; false on time-out.
     bool PumpUntil(const std::function<bool()>& condition, DWORD ms)
     {
@@ -162,15 +166,3 @@ inline std::string EnvOr(const char* name, const char* fallback)
     return v != nullptr ? v : fallback;
 }
 
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD ms)
-{
-    DWORD start = GetTickCount();
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (GetTickCount() - start >= ms)
-            return condition();
-        Sleep(10);
-    }
-}

@@ -18,6 +18,7 @@
 #include "scheduler/DialUpStep.h"
 #include "scheduler/HangUpStep.h"
 #include "scheduler/SchedulerServices.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -92,13 +93,7 @@ TEST_F(DialUpStepReal, DialsWaitsForTheConnectionThenFindsItUp) {
 
   CHangUpStep hangUp;
   EXPECT_FALSE(hangUp.Execute());
-  EXPECT_TRUE([&] {
-    for (int i = 0; i < 300; ++i) {
-      if (!ras.HangUps().empty()) return true;
-      Sleep(20);
-    }
-    return false;
-  }()) << "the hang-up reached the line";
+  EXPECT_TRUE(WaitUntil([&] { return !ras.HangUps().empty(); })) << "the hang-up reached the line";
 }
 
 TEST_F(DialUpStepReal, EndsWhenDiallingHasFinallyFailed) {

@@ -18,6 +18,7 @@
 #include "scheduler/support/EngineRunner.h"
 #include "scheduler/support/FakeSchedulerServices.h"
 #include "scheduler/support/FakeStep.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -272,12 +273,17 @@ TEST_F(SchedulerEngine, TicksOnlyWhileTheSchedulerIsOn) {
   task->AddStep(&step);
   ASSERT_TRUE(run.engine->AddTask(task));
 
-  Sleep(2500);
+  // The engine asks for the switch at every tick: two ticks pass.
+  auto waitForTicks = [&](int n) {
+    int asked = services.fake.OnAsked();
+    return WaitUntil([&] { return services.fake.OnAsked() >= asked + n; });
+  };
+  ASSERT_TRUE(waitForTicks(2));
   EXPECT_EQ(step.Calls(), 0) << "switched off: no task is examined";
   services.fake.SetOn(true);
-  for (int i = 0; i < 300 && step.Calls() < 2; ++i) Sleep(50);
+  EXPECT_TRUE(WaitUntil([&] { return step.Calls() >= 2; }));
   EXPECT_EQ(step.Calls(), 2) << "fired, then the step ran again while it returned TRUE";
-  Sleep(1500);
+  ASSERT_TRUE(waitForTicks(2));
   EXPECT_EQ(step.Calls(), 2) << "the 60 s hold-off keeps it from firing again";
   EXPECT_FALSE(task->IsRunning());
   run.Stop();

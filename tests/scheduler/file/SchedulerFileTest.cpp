@@ -319,3 +319,21 @@ TEST_F(SchedulerFile, NamesAndPathsWithTheFormatsOwnCharactersReadBack) {
   EXPECT_EQ(t->GetName(), "After");
   t->Release();
 }
+
+TEST_F(SchedulerFile, TasksReadAtTheStartAreCountedWhenAskedStraightAway) {
+  const char text[] = "TW\r\n{\r\n\tSCHEDULER\r\n\t{\r\n\t\tSCH_ACTION\r\n\t\t{\r\n"
+                      "\t\t\tsName : |Nightly|\r\n"
+                      "\t\t\tSCH_REGUL\r\n\t\t\t{\r\n\t\t\t\teType : |3|\r\n\t\t\t}\r\n"
+                      "\t\t}\r\n\t}\r\n}\r\n";
+  ASSERT_TRUE(WriteWholeFile(path, text));
+  CSchedulerEngine* engine = static_cast<CSchedulerEngine*>(StartSchedulerEngine());
+  ASSERT_NE(engine, nullptr);
+  engine->Start();
+  // Asked before the engine thread has necessarily read its file (as the main window does when it is
+  // closed right after the start): the answer waits for the file.
+  EXPECT_TRUE(engine->HasTasks());
+  EXPECT_EQ(engine->GetTaskCount(), 1);
+  engine->Stop();
+  EXPECT_EQ(WaitForSingleObject(engine->m_hThread, 20000), WAIT_OBJECT_0);
+  engine->Release();
+}

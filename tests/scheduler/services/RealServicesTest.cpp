@@ -5,11 +5,13 @@
 #include <time.h>
 
 #include <string>
+#include <vector>
 
 #include "classlib/WinApp.h"
 #include "classlib/Wnd.h"
 #include "core/Settings.h"
 #include "scheduler/SchedulerServices.h"
+#include "support/RecordingSoundPlayer.h"
 
 namespace {
 
@@ -21,9 +23,12 @@ TEST(RealSchedulerServices, AreTheDefault) { EXPECT_EQ(GetSchedulerServices(), R
 
 TEST(RealSchedulerServices, LocalClockMatchesThePlatform) {
   CSchedulerTime now;
+  time_t before = time(nullptr);
   Real()->GetLocalNow(&now);
+  time_t after = time(nullptr);
   time_t t = static_cast<time_t>(now.dwUtcSeconds);
-  EXPECT_LE(static_cast<long long>(time(nullptr)) - static_cast<long long>(t), 2);
+  EXPECT_GE(t, before);
+  EXPECT_LE(t, after);
   struct tm* local = localtime(&t);
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(now.nYear, local->tm_year + 1900);
@@ -33,9 +38,10 @@ TEST(RealSchedulerServices, LocalClockMatchesThePlatform) {
   EXPECT_EQ(now.nHour, local->tm_hour);
   EXPECT_EQ(now.nMinute, local->tm_min);
   EXPECT_EQ(now.nSecond, local->tm_sec);
-  DWORD before = GetTickCount();
+  DWORD ticksBefore = GetTickCount();
   DWORD ticks = Real()->GetTicks();
-  EXPECT_LE(ticks - before, 1000u);
+  DWORD ticksAfter = GetTickCount();
+  EXPECT_LE(ticks - ticksBefore, ticksAfter - ticksBefore);
 }
 
 TEST(RealSchedulerServices, ProgramFolderHoldsThisProgram) {
@@ -46,12 +52,13 @@ TEST(RealSchedulerServices, ProgramFolderHoldsThisProgram) {
   EXPECT_EQ(std::string(Real()->GetProgramFolder()), folder);
 }
 
-TEST(RealSchedulerServices, SoundAndMainWindowWithoutThemDoNothing) {
+TEST(RealSchedulerServices, SoundsGoToThePlayerAndEmptyNamesPlayNothing) {
+  CRecordingSoundPlayer player;
   Real()->PlaySoundFile("");
   Real()->PlaySoundFile(nullptr);
-  Real()->PlaySoundFile("Z:\\no\\such\\sound.wav");  // asynchronous; nothing is reported
-  Real()->PostToMainWindow(WM_NULL, 0, 0);          // no application object in this program
-  SUCCEED();
+  Real()->PlaySoundFile("Z:\\no\\such\\sound.wav");
+  ASSERT_EQ(1u, player.Played().size());
+  EXPECT_EQ("Z:\\no\\such\\sound.wav", player.Played()[0]);
 }
 
 TEST(RealSchedulerServices, EnginesThatAreNotRegisteredAreNull) {
@@ -71,13 +78,16 @@ TEST(RealSchedulerServices, SchedulerSwitchIsTheSetting) {
 TEST(RealSchedulerServices, PostsToTheApplicationsMainWindow) {
   HWND hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
+  MSG msg;
+  // Without an application object the post goes nowhere, not to this thread's own queue either.
+  Real()->PostToMainWindow(0x80DF, 15, 0);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0x80DF, 0x80DF, PM_REMOVE));
   {
     CWinApp app("SchedulerServicesTest");
     CWnd main;
     ASSERT_TRUE(main.Attach(hwnd));
     app.m_pMainWnd = &main;
     Real()->PostToMainWindow(0x80DF, 16, 0);
-    MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0x80DF, 0x80DF, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 16u);
     app.m_pMainWnd = nullptr;

@@ -9,6 +9,7 @@
 
 #include "scheduler/StartProgramStep.h"
 #include "scheduler/support/FakeSchedulerServices.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -43,18 +44,15 @@ protected:
   }
   void TearDown() override { SetEnvironmentVariableA("TW_SCHED_HELPER_OUT", nullptr); }
 
-  // Waits (at most 10 s) for the helper's report: its command line and its current folder.
+  // Waits (bounded) for the helper's report: its command line and its current folder.
   bool Report(std::string* commandLine, std::string* folder) {
-    for (int i = 0; i < 200; ++i) {
+    return WaitUntil([&] {
       std::ifstream f(out, std::ios::binary);
-      if (f) {
-        std::getline(f, *commandLine);
-        std::getline(f, *folder);
-        return true;
-      }
-      Sleep(50);
-    }
-    return false;
+      if (!f) return false;
+      std::getline(f, *commandLine);
+      std::getline(f, *folder);
+      return true;
+    });
   }
 
   CScopedFakeServices services;

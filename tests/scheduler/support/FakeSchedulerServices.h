@@ -117,7 +117,16 @@ public:
 
   void GetLocalNow(CSchedulerTime* now) override { std::lock_guard<std::mutex> l(m_lock); *now = m_now; }
   DWORD GetTicks() override { std::lock_guard<std::mutex> l(m_lock); return m_ticks; }
-  BOOL IsSchedulerOn() override { std::lock_guard<std::mutex> l(m_lock); return m_on; }
+  BOOL IsSchedulerOn() override {
+    std::lock_guard<std::mutex> l(m_lock);
+    ++m_onAsked;
+    return m_on;
+  }
+  // How often the switch was asked for: the scheduler engine asks once at each of its ticks.
+  int OnAsked() {
+    std::lock_guard<std::mutex> l(m_lock);
+    return m_onAsked;
+  }
   CString GetProgramFolder() override { std::lock_guard<std::mutex> l(m_lock); return m_folder; }
   ISchedulerDialUp* GetDialUp() override { return m_haveDialUp ? &m_dialUp : nullptr; }
   ISchedulerDownloads* GetDownloads() override { return m_haveDownloads ? &m_downloads : nullptr; }
@@ -167,6 +176,7 @@ private:
   CSchedulerTime m_now;
   DWORD m_ticks = 10000000;
   bool m_on = true;
+  int m_onAsked = 0;
   CString m_folder;
   std::vector<std::string> m_sounds;
   std::vector<CPostedMessage> m_posted;

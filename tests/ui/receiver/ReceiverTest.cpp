@@ -149,7 +149,7 @@ TEST_F(ReceiverTest, UrlsArriveThroughComAndTheListSurvivesARestart)
     EXPECT_TRUE(WaitUntil([&] {
         return CountsText(hFrame).find("Tarnwick: 2 downloads / (0 active, 2 finished") == 0;
     }, 10000)) << CountsText(hFrame);
-    EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "after-hand-over"));
+    SaveScreenshot(TW_UI_SHOT_DIR, "after-hand-over", hFrame);
 
     ASSERT_TRUE(CloseProgram(hFrame));
     std::string list = ReadFileText(s_app + "\\Default.twl");
@@ -180,9 +180,10 @@ TEST_F(ReceiverTest, AnUnfinishedDownloadResumesAtTheNextStart)
     HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs);
     ASSERT_NE(nullptr, hFrame);
     ASSERT_EQ(0, HandOver(Url("third.zip")));
-    EXPECT_TRUE(WaitUntil([&] { return CountsText(hFrame).find("Tarnwick: 3 downloads") == 0; }, 10000))
-        << CountsText(hFrame);
-    ::Sleep(2000);
+    // The list holds it, and the downloader counts it among the downloads that do not run.
+    EXPECT_TRUE(WaitUntil([&] {
+        return CountsText(hFrame).find("Tarnwick: 3 downloads / (0 active, 2 finished") == 0;
+    }, 10000)) << CountsText(hFrame);
     EXPECT_NE(third, ReadFileText(s_archives + "\\third.zip"));
     ASSERT_TRUE(CloseProgram(hFrame));
     EXPECT_NE(std::string::npos, ReadFileText(s_app + "\\Default.twl").find("third.zip"));

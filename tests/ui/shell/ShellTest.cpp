@@ -105,8 +105,7 @@ TEST_F(ShellTest, MainWindowShowsFrameMenuToolBarAndStatusBarAndKeepsItsMinimumS
     EXPECT_EQ(work.right - 50, rcFrame.right);
     EXPECT_EQ(work.bottom - 50, rcFrame.bottom);
 
-    ::Sleep(500);
-    EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "main-window"));
+    SaveScreenshot(TW_UI_SHOT_DIR, "main-window", hFrame);
 
     // The minimum tracking size the frame answers.
     MINMAXINFO mmi = {};
@@ -136,8 +135,7 @@ TEST_F(ShellTest, SecondStartShowsAlreadyRunningAndLeavesOneFrame)
     EXPECT_EQ("Tarnwick is already running.", MessageBoxText(hBox));
     EXPECT_EQ("Tarnwick", WindowText(hBox));
     EXPECT_TRUE(MainFrames(second.pi.dwProcessId).empty());
-    ::Sleep(700);
-    EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "already-running"));
+    SaveScreenshot(TW_UI_SHOT_DIR, "already-running", hBox);
 
     ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0, second.Wait(30000));
@@ -257,19 +255,20 @@ TEST_F(ShellTest, ClosingWhileTheSchedulerHasTasksAsksFirst)
         return hBox;
     };
 
-    // The scheduler engine reads its file on its own thread once it runs.
-    ::Sleep(2000);
+    // The scheduler engine reads its file on its own thread once it runs; the question waits for that, so a
+    // close straight after the start asks as well.
 
     // No keeps everything running.
     ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
     HWND hBox = waitForQuestion();
     ASSERT_NE(nullptr, hBox);
     EXPECT_NE(std::string::npos, MessageBoxText(hBox).find("Do you still want to exit?"));
-    ::Sleep(700);   // let the box paint itself
-    EXPECT_TRUE(SaveScreenshot(TW_UI_SHOT_DIR, "scheduler-question"));
+    SaveScreenshot(TW_UI_SHOT_DIR, "scheduler-question", hBox);
     ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBox); }, 10000));
-    ::Sleep(1500);
+    // The frame answers again once its close handler has returned: by then a shut-down would have begun.
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(::SendMessageTimeoutA(hFrame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
     EXPECT_TRUE(app.Running());
     EXPECT_TRUE(::IsWindow(hFrame));
 

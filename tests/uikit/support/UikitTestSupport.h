@@ -219,7 +219,7 @@ inline bool AnswerModal(std::function<bool(HWND)> isTarget, std::function<void(H
 }
 
 // Saves the window's part of the display as <TW_UIKIT_SHOT_DIR>/<name>.png, after painting it. A failed
-// capture is reported, never failed.
+// capture is reported (by the shared helper), never failed.
 inline void SaveWindowShot(HWND hWnd, const std::string& name)
 {
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -232,8 +232,7 @@ inline void SaveWindowShot(HWND hWnd, const std::string& name)
         rc.left = 0;
     if (rc.top < 0)
         rc.top = 0;
-    if (!tw_test::SaveScreenshot(TW_UIKIT_SHOT_DIR, name, &rc))
-        std::printf("screenshot %s not taken\n", name.c_str());
+    tw_test::SaveScreenshot(TW_UIKIT_SHOT_DIR, name, hWnd, &rc);
 }
 
 }  // namespace uikit_test

@@ -115,6 +115,9 @@ void DownloadBigFileInSections(bool passive, const char* folderName)
 {
     EnsureBigFile();
     UseDirectFtp(passive);
+    // 32 MB/s: two seconds or more, so that the sections are open side by side long before the end even on
+    // a busy machine.
+    UseTraffic(5, 32 * 1024 * 1024);
     std::string folder = ScratchFolder(folderName);
     CTestDownloader downloader(folder + "list.twl");
     ASSERT_TRUE(downloader.IsStarted());
@@ -192,9 +195,13 @@ TEST_F(FtpTransfer, ResumesFromTheListFileWithoutFetchingWrittenRangesAgain)
     ASSERT_TRUE(WaitUntil([&] { return Ended(item); }, 300000));
     ASSERT_TRUE(item->IsFinished()) << FormatDownloadStatus(item).GetString();
     EXPECT_TRUE(IsPatternFile(folder + "big.bin", kBigSize));
-    // The restart offsets were those of the missing ranges, and only they came again.
+    // The restart offsets were those of the missing ranges, and only they came again. An FTP section has no
+    // end the server knows of: its data connection brings some bytes past the section's end before the
+    // client closes it (up to a read per section end, and sections split as others finish). Fetching the
+    // written ranges again would bring all of them once more.
     EXPECT_GE(CountLog(recorder, LogTypeSent, "REST "), 2);
-    EXPECT_LT(recorder.m_traffic.load(), (kBigSize - doneAtStop) + 4 * 1024 * 1024);
+    EXPECT_LT(recorder.m_traffic.load(), (kBigSize - doneAtStop) + doneAtStop / 2)
+        << "missing " << (kBigSize - doneAtStop) << ", written before the stop " << doneAtStop;
     second->Unadvise(&recorder);
     item->Release();
 }

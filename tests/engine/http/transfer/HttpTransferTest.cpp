@@ -56,14 +56,17 @@ protected:
         return m_item;
     }
     std::string LocalPath() { return (const char*)m_item->GetLocalPath(); }
-    bool Logged(const std::string& text, int type = -1)
+    // Log entries (of the type; -1: any) that hold the text.
+    int LoggedCount(const std::string& text, int type = -1)
     {
         std::lock_guard<std::mutex> lock(m_events.m_lock);
+        int n = 0;
         for (auto& entry : m_events.m_log)
             if ((type < 0 || entry.second == type) && entry.first.find(text) != std::string::npos)
-                return true;
-        return false;
+                ++n;
+        return n;
     }
+    bool Logged(const std::string& text, int type = -1) { return LoggedCount(text, type) > 0; }
 
     std::string m_folder;
     std::unique_ptr<CTestDownloader> m_downloader;
@@ -249,8 +252,8 @@ TEST_F(HttpTransferTest, UnknownSizeCutShortIsNeverFinished)
     m_item = AddTestDownload(m_downloader->Get(), FaultUrl("/data/300000?type=text/html&close=50000"), m_folder);
     ASSERT_TRUE(m_item);
     IDownloadItem* item = m_item;
-    EXPECT_TRUE(WaitUntil([this] { return Logged("Content-Length: 300000", LogTypeReceived); }, 20000));
-    Sleep(3000);
+    // Several attempts come and go.
+    EXPECT_TRUE(WaitUntil([this] { return LoggedCount("Content-Length: 300000", LogTypeReceived) >= 3; }, 60000));
     EXPECT_FALSE(item->IsFinished());
     EXPECT_EQ(0, m_events.CountStatus(item, StatusFinished));
     // A pause that arrives while the download waits to retry after an abort is refused (that status
