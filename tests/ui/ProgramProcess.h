@@ -92,7 +92,7 @@ inline std::string Geometry(const RECT& rc)
 // all of it); TRUE when the file is there. With a region (screen pixels, not empty), *black tells whether
 // that part of the display was all black.
 inline bool CaptureDisplay(const std::string& display, const std::string& unixDir, const std::string& name,
-                           const RECT* pCrop, const RECT* region, bool* black)
+                           const RECT* pCrop, const RECT* region, bool* black, unsigned long xWindow = 0)
 {
     std::string file = unixDir + "/" + name + ".png";
     std::string full = file + ".full.png";
@@ -102,13 +102,16 @@ inline bool CaptureDisplay(const std::string& display, const std::string& unixDi
     // The shell gets Wine's idea of PATH: name the usual Unix folders first. The picture is made under
     // other names and renamed when complete; the marker tells that the capture has ended either way and
     // holds the brightest value of the region (0: all black).
+    char idText[32];
+    std::snprintf(idText, sizeof idText, "-id 0x%lx", xWindow);
+    std::string source = xWindow ? std::string(idText) : std::string("-root");
     std::string measure = region ? "convert '" + full + "' -crop " + Geometry(*region) +
                                        " +repage -format '%[fx:maxima]' info: > '" + done + ".tmp'; "
                                  : std::string();
     std::string keep = pCrop ? "convert '" + full + "' -crop " + Geometry(*pCrop) + " +repage '" + file +
                                    ".tmp.png' && mv '" + file + ".tmp.png' '" + file + "'"
                              : "mv '" + full + "' '" + file + "'";
-    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "'; xwd -root -silent -display " +
+    if (!StartUnixShell("PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + unixDir + "'; xwd " + source + " -silent -display " +
                         display + " | convert xwd:- '" + full + "' && { " + measure + keep + "; }; rm -f '" + full +
                         "' '" + file + ".tmp.png'; mv '" + done + ".tmp' '" + done + "' 2>/dev/null || : > '" +
                         done + "'"))
@@ -137,16 +140,28 @@ inline void SaveScreenshot(const std::string& unixDir, const std::string& name, 
     }
     RECT client = {};
     bool region = false;
+    unsigned long xWindow = 0;
     if (hShown) {
         WaitUntil([&] { return NothingLeftToPaint(hShown); }, 5000);
         POINT origin = {0, 0};
         region = ::GetClientRect(hShown, &client) && ::ClientToScreen(hShown, &origin) && client.right > 0 &&
                  client.bottom > 0;
         ::OffsetRect(&client, origin.x, origin.y);
+        // Wine's X window of the top-level window: read on its own, a dialog shows what it painted even where
+        // the root window's picture of it stays black (modal dialogs of a program's main thread, under Xvfb).
+        HWND hTop = ::GetAncestor(hShown, GA_ROOT);
+        RECT rcTop;
+        if (hTop && ::GetWindowRect(hTop, &rcTop)) {
+            xWindow = static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(::GetPropA(hTop, "__wine_x11_whole_window")));
+            if (xWindow) {
+                ::OffsetRect(&client, -rcTop.left, -rcTop.top);
+                pCrop = nullptr;
+            }
+        }
     }
     bool saved = false, black = false;
     WaitUntil([&] {
-        saved = CaptureDisplay(display, unixDir, name, pCrop, region ? &client : nullptr, &black);
+        saved = CaptureDisplay(display, unixDir, name, pCrop, region ? &client : nullptr, &black, xWindow);
         return saved && !black;
     }, 5000, 200);
     if (!saved)

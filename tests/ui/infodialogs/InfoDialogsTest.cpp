@@ -471,7 +471,7 @@ TEST(ProgressWindow, OpensOnItsOwnThreadMovesClosesAndOpensAgain)
         if (text) {
             RECT rc;
             ::GetWindowRect(hWnd, &rc);
-            tw_test::SaveScreenshot(TW_UIKIT_SHOT_DIR, "progress-window", &rc);
+            tw_test::SaveScreenshot(TW_UIKIT_SHOT_DIR, "progress-window", hWnd, &rc);
         }
         CloseProgressWindow();
         EXPECT_EQ(nullptr, GetProgressWindow());

@@ -93,21 +93,16 @@ bool ChooseFile(HWND hSave, const std::string& path)
     return true;
 }
 
-// A screenshot for looking at (it decides nothing): the window is made to paint first, then the display
-// is given a moment to show it.
+// A screenshot for looking at (it decides nothing): the window with a small margin, once it has painted.
 void Shot(HWND h, const std::string& name)
 {
-    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    ::Sleep(700);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     RECT rc;
     ::GetWindowRect(h, &rc);
     ::InflateRect(&rc, 4, 4);
     rc.left = rc.left < 0 ? 0 : rc.left;
     rc.top = rc.top < 0 ? 0 : rc.top;
-    if (!SaveScreenshot(TW_UI_SHOT_DIR, name, &rc))
-        std::printf("screenshot %s not taken\n", name.c_str());
+    SaveScreenshot(TW_UI_SHOT_DIR, name, h, &rc);
 }
 
 std::string ClipboardText()
