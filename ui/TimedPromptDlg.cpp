@@ -5,7 +5,10 @@
 
 namespace {
 CTimedPromptDlg::EnterFileNameFn g_pfnEnterFileName = nullptr;
+UINT g_nTickInterval = 1000;
 }
+
+void CTimedPromptDlg::SetTickInterval(UINT ms) { g_nTickInterval = ms; }
 
 void CTimedPromptDlg::SetEnterFileName(EnterFileNameFn fn) { g_pfnEnterFileName = fn; }
 
@@ -20,7 +23,7 @@ BOOL CTimedPromptDlg::OnInitDialog()
     BOOL result = CDialog::OnInitDialog();
     m_csPlainCaption = GetWindowText();
     if (m_bCountdownActive) {
-        SetTimer(CountdownTimerId, 1000);
+        SetTimer(CountdownTimerId, g_nTickInterval);
         Tick();
     }
     if (!g_pfnEnterFileName && GetDlgItem(IDC_PROMPT_RENAME))

@@ -30,6 +30,8 @@ public:
     // provides the file name dialog; without one, renaming is not offered.
     typedef BOOL (*EnterFileNameFn)(CString& name);
     static void SetEnterFileName(EnterFileNameFn fn);
+    // Milliseconds between two ticks of the countdown timer (1000). Tests stretch it and tick themselves.
+    static void SetTickInterval(UINT ms);
 
 protected:
     BOOL OnInitDialog() override;
