@@ -80,8 +80,8 @@ TEST_F(PromptDialogsTest, TheCountdownRunsInTheCaptionFrom60AndTheTickShowing1Ca
     for (int i = 0; i < 60; ++i)
         EXPECT_EQ("Target file already exists" + Suffix(60 - i), captions[i]);
     EXPECT_TRUE(openAfter58);
-    // Cancel All: the download is paused and marked, its file untouched.
-    EXPECT_TRUE(PumpUntil([&] { return item->GetStatus() == StatusPaused && item->IsPromptCancelled(); }))
+    // Cancel All: the download is paused, its file untouched.
+    EXPECT_TRUE(PumpUntil([&] { return item->GetStatus() == StatusPaused; }))
         << std::hex << item->GetStatus();
     EXPECT_EQ("mine", ReadText(f.Folder() + "count.bin"));
 }

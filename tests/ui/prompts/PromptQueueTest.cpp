@@ -96,8 +96,12 @@ TEST_F(PromptQueueTest, OneLoginAnswersEveryQueuedRequestOfItsServerAndTheRestFo
         request->m_pDownload->PostRequest(login, TRUE);
         queue->ApplyLogin(request->m_pDownload, kUser, kPassword);
     };
+    // The requests come in while another window of the program is open, and wait for it.
+    BeginModalUI();
     for (IDownloadItem* item : items)
         m_window.Post(new CPromptRequest(PromptAuthorize, item));
+    EXPECT_TRUE(PumpUntil([&] { return m_queue.GetCount() == 6; }));
+    EndModalUI();
     ASSERT_TRUE(WaitQueueEmpty());
 
     ASSERT_EQ(2u, m_presenter.m_shown.size());
@@ -125,10 +129,17 @@ TEST_F(PromptQueueTest, CancelAllGivesEveryQueuedDownloadItsDefaultActionAndNoLa
     ASSERT_TRUE(f.WaitSuperStatus(exists, StatusTargetExists));
     ASSERT_TRUE(f.WaitSuperStatus(login2, StatusUnauthorized));
 
+    // A download under way: Cancel All marks it, so a prompt it would ask later is never shown.
+    IDownloadItem* running = f.Add(FaultUrl("/data/3000000?slow=100"));
+    ASSERT_TRUE(running && PumpUntil([&] { return running->GetStatus() == StatusDownloading; }));
+
     m_presenter.m_answer = [](CPromptQueue* queue, CPromptRequest*) { queue->CancelAll(); };
+    BeginModalUI();
     m_window.Post(new CPromptRequest(PromptAuthorize, login));
     m_window.Post(new CPromptRequest(PromptTargetExists, exists));
     m_window.Post(new CPromptRequest(PromptAuthorize, login2));
+    EXPECT_TRUE(PumpUntil([&] { return m_queue.GetCount() == 3; }));
+    EndModalUI();
     ASSERT_TRUE(WaitQueueEmpty());
     ASSERT_EQ(1u, m_presenter.m_shown.size());
 
@@ -136,13 +147,12 @@ TEST_F(PromptQueueTest, CancelAllGivesEveryQueuedDownloadItsDefaultActionAndNoLa
     EXPECT_TRUE(PumpUntil([&] { return exists->GetStatus() == StatusPaused; })) << std::hex << exists->GetStatus();
     EXPECT_EQ("already here", ReadText(f.Folder() + "exists.bin"));
 
-    // The downloads were waiting for the user: they are marked, so later requests for them show nothing.
-    ASSERT_TRUE(PumpUntil([&] { return login->IsPromptCancelled() && exists->IsPromptCancelled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return running->IsPromptCancelled(); }));
     m_presenter.m_answer = nullptr;
-    m_window.Post(new CPromptRequest(PromptTargetExists, exists));
-    m_window.Post(new CPromptRequest(PromptAuthorize, login, TRUE));
-    // Each step appends its request, finds the download marked and drops the request with its default action.
-    ASSERT_TRUE(PumpUntil([&] { return m_queue.GetCount() == 0; }));
+    m_window.Post(new CPromptRequest(PromptCannotCreate, running));
+    // The step appends the request, finds the download marked and drops it with its default action.
+    EXPECT_TRUE(PumpUntil([&] { return running->GetStatus() == StatusPaused; })) << std::hex << running->GetStatus();
+    EXPECT_EQ(0, m_queue.GetCount());
     EXPECT_EQ(1u, m_presenter.m_shown.size());
 }
 
