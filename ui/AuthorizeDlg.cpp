@@ -38,7 +38,10 @@ BOOL CAuthorizeDlg::OnInitDialog()
     }
     UpdateData(FALSE);
     m_bFilling = false;
-    return result;
+    if (!m_hWnd || !result)
+        return result;
+    ::SetFocus(GetDlgItem(m_csUser.IsEmpty() ? IDC_AUTH_USER : IDC_AUTH_PASSWORD));
+    return FALSE;
 }
 
 BOOL CAuthorizeDlg::OnCommand(WPARAM wParam, LPARAM lParam)

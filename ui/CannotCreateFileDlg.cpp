@@ -11,8 +11,10 @@ CCannotCreateFileDlg::CCannotCreateFileDlg(CPromptQueue* queue, CPromptRequest* 
 BOOL CCannotCreateFileDlg::OnInitDialog()
 {
     BOOL result = CTimedPromptDlg::OnInitDialog();
-    InitFilePrompt();
-    return result;
+    if (!InitFilePrompt() || !result)
+        return result;
+    ::SetFocus(GetDlgItem(IDC_PROMPT_RETRY));
+    return FALSE;
 }
 
 BOOL CCannotCreateFileDlg::OnCommand(WPARAM wParam, LPARAM lParam)

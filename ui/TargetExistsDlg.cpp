@@ -14,8 +14,10 @@ void CTargetExistsDlg::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, IDC_E
 BOOL CTargetExistsDlg::OnInitDialog()
 {
     BOOL result = CTimedPromptDlg::OnInitDialog();
-    InitFilePrompt();
-    return result;
+    if (!InitFilePrompt() || !result)
+        return result;
+    ::SetFocus(GetDlgItem(IDOK));
+    return FALSE;
 }
 
 void CTargetExistsDlg::OnOK()

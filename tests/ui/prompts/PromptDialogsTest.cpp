@@ -20,7 +20,8 @@ class PromptDialogsTest : public ::testing::Test
 {
 protected:
     PromptDialogsTest() : m_window(&m_queue) {}
-    void SetUp() override { CTimedPromptDlg::SetTickInterval(1000); }
+    // Only the tests tick: a loaded machine must not move the countdown under them.
+    void SetUp() override { CTimedPromptDlg::SetTickInterval(0x7FFFFFF0); }
     void TearDown() override
     {
         CTimedPromptDlg::SetTickInterval(1000);
@@ -52,7 +53,6 @@ void PressKey(HWND hWnd, WPARAM key)
 
 TEST_F(PromptDialogsTest, TheCountdownRunsInTheCaptionFrom60AndTheTickShowing1CancelsAll)
 {
-    CTimedPromptDlg::SetTickInterval(0x7FFFFFF0);   // only the test ticks
     CPromptFixture f("countdown");
     WritePatternFile(HttpRootPath("count.bin"), 1000);
     WriteText(f.Folder() + "count.bin", "mine");
@@ -62,11 +62,11 @@ TEST_F(PromptDialogsTest, TheCountdownRunsInTheCaptionFrom60AndTheTickShowing1Ca
     std::vector<std::string> captions;
     bool openAfter58 = false;
     int left = Answer({new CPromptRequest(PromptTargetExists, item)}, {
+        ShotStep("Target file already exists", "target-exists"),
         [&](HWND dlg) {
             if (!FindDialog("Target file already exists"))
                 return false;
             captions.push_back(Caption(dlg));
-            SaveShot(dlg, "target-exists");
             for (int i = 0; i < 59 && ::IsWindowVisible(dlg); ++i) {
                 ::SendMessageA(dlg, WM_TIMER, CountdownTimerId, 0);
                 captions.push_back(Caption(dlg));
@@ -99,6 +99,7 @@ TEST_F(PromptDialogsTest, ALoginTypedIntoTheAuthorizePromptFetchesTheFileAndAnsw
 
     std::string server, file, afterTyping, message;
     int left = Answer({new CPromptRequest(PromptAuthorize, first), new CPromptRequest(PromptAuthorize, second)}, {
+        ShotStep("Authorize", "authorize"),
         [&](HWND dlg) {
             if (!FindDialog("Authorize"))
                 return false;
@@ -106,7 +107,6 @@ TEST_F(PromptDialogsTest, ALoginTypedIntoTheAuthorizePromptFetchesTheFileAndAnsw
             server = ItemText(dlg, IDC_AUTH_SERVER);
             file = ItemText(dlg, IDC_AUTH_FILE);
             EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(dlg, IDC_AUTH_STORE));
-            SaveShot(dlg, "authorize");
             SetItemText(dlg, IDC_AUTH_USER, "tester");   // typing stops the countdown
             afterTyping = Caption(dlg);
             Click(dlg, IDOK);                            // no password yet
@@ -117,7 +117,6 @@ TEST_F(PromptDialogsTest, ALoginTypedIntoTheAuthorizePromptFetchesTheFileAndAnsw
                 return false;
             HWND text = ::GetDlgItem(box, 0xFFFF);
             message = text ? ItemText(box, 0xFFFF) : Caption(box);
-            SaveShot(box, "authorize-empty");
             ::PostMessageA(box, WM_COMMAND, IDOK, 0);
             return true;
         },
@@ -221,12 +220,11 @@ TEST_F(PromptDialogsTest, RetryInTheCannotCreatePromptMakesTheFileOnceItIsFree)
     ASSERT_TRUE(item && f.WaitSuperStatus(item, StatusCouldNotCreateFile)) << std::hex << item->GetSuperStatus();
 
     std::string path, caption;
-    int left = Answer({new CPromptRequest(PromptCannotCreate, item)}, {[&](HWND dlg) {
+    int left = Answer({new CPromptRequest(PromptCannotCreate, item)}, {ShotStep("Cannot Create", "cannot-create"), [&](HWND dlg) {
         if (!FindDialog("Cannot Create Target File"))
             return false;
         caption = Caption(dlg);
         path = ItemText(dlg, IDC_PROMPT_PATH);
-        SaveShot(dlg, "cannot-create");
         ::CloseHandle(held);
         held = INVALID_HANDLE_VALUE;
         Click(dlg, IDC_PROMPT_RETRY);
@@ -235,7 +233,7 @@ TEST_F(PromptDialogsTest, RetryInTheCannotCreatePromptMakesTheFileOnceItIsFree)
     if (held != INVALID_HANDLE_VALUE)
         ::CloseHandle(held);
     EXPECT_EQ(0, left);
-    EXPECT_EQ("Cannot Create Target File" + Suffix(60), caption.substr(0, caption.find(')') + 1));
+    EXPECT_EQ("Cannot Create Target File" + Suffix(60), caption);
     EXPECT_EQ(target, path);
     EXPECT_TRUE(PumpUntil([&] { return item->IsFinished(); })) << std::hex << item->GetStatus();
     EXPECT_TRUE(IsPatternFile(target, 50000));

@@ -157,6 +157,8 @@ void SaveShot(HWND hWnd, const std::string& name)
 {
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
+    // The display is brought up to date while the thread takes its messages.
+    PumpUntil([] { return false; }, 700);
     RECT rc;
     ::GetWindowRect(hWnd, &rc);
     ::InflateRect(&rc, 4, 4);
@@ -166,6 +168,23 @@ void SaveShot(HWND hWnd, const std::string& name)
         rc.top = 0;
     if (!tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, &rc))
         std::printf("screenshot %s not taken\n", name.c_str());
+}
+
+UserStep ShotStep(const char* captionStart, const std::string& name)
+{
+    auto seen = std::make_shared<DWORD>(0);
+    std::string caption = captionStart;
+    return [seen, caption, name](HWND) {
+        HWND dlg = FindDialog(caption.c_str());
+        if (!dlg)
+            return false;
+        if (!*seen)
+            *seen = ::GetTickCount() | 1;
+        if (::GetTickCount() - *seen < 500)
+            return false;
+        SaveShot(dlg, name);
+        return true;
+    };
 }
 
 CPromptFixture::CPromptFixture(const char* name)

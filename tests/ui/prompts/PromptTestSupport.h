@@ -49,6 +49,9 @@ std::string ItemText(HWND hDlg, int id);
 void Click(HWND hDlg, int id);
 void SetItemText(HWND hDlg, int id, const char* text);
 void SaveShot(HWND hWnd, const std::string& name);
+// A step that saves a screenshot of the dialog with the caption once it has been on screen for half a
+// second (the display catches up with the painting); it decides nothing.
+UserStep ShotStep(const char* captionStart, const std::string& name);
 
 // One test's downloader and scratch folder.
 class CPromptFixture
