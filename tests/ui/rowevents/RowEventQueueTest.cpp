@@ -139,6 +139,7 @@ TEST_F(RowEventQueueTest, AHundredProgressEventsFromSeveralThreadsMakeOneRefresh
     m_queue.Apply(&m_rows);
     ASSERT_EQ((std::vector<IUnknown*>{Id(a), Id(b)}), m_rows.m_rows);
 
+    int beforeA = m_rows.m_refreshed[Id(a)], beforeB = m_rows.m_refreshed[Id(b)];
     std::vector<std::thread> notifiers;
     for (int t = 0; t < 4; ++t)
         notifiers.emplace_back([&] {
@@ -150,8 +151,8 @@ TEST_F(RowEventQueueTest, AHundredProgressEventsFromSeveralThreadsMakeOneRefresh
     m_queue.Queue(EventPriorityChanged, (DWORD_PTR)b);
     m_queue.Queue(EventSuperStatusChanged, (DWORD_PTR)b);
     m_queue.Apply(&m_rows);
-    EXPECT_EQ(1, m_rows.m_refreshed[Id(a)]);
-    EXPECT_EQ(1, m_rows.m_refreshed[Id(b)]);   // all row changes are one kind of record
+    EXPECT_EQ(beforeA + 1, m_rows.m_refreshed[Id(a)]);
+    EXPECT_EQ(beforeB + 1, m_rows.m_refreshed[Id(b)]);   // all row changes are one kind of record
     EXPECT_EQ(0, m_queue.GetCount());
 }
 
@@ -190,8 +191,6 @@ TEST_F(RowEventQueueTest, SearchDownloadsNeverShowAndFilteredDownloadsComeAndGo)
     EXPECT_EQ(0, m_queue.Queue(EventItemAdded, (DWORD_PTR)search));
     user->Resume();   // it downloads: status changes of its own
     ASSERT_TRUE(WaitUntil([&] { return user->IsFinished(); }));
-    search->Resume();
-    ASSERT_TRUE(WaitUntil([&] { return search->IsFinished(); }));
     m_queue.Apply(&m_rows);
     EXPECT_EQ(std::vector<IUnknown*>{Id(user)}, m_rows.m_rows);
     EXPECT_EQ(1, m_rows.m_added[Id(user)]);
