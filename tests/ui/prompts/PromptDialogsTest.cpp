@@ -145,21 +145,37 @@ TEST_F(PromptDialogsTest, ALoginTypedIntoTheAuthorizePromptFetchesTheFileAndAnsw
     EXPECT_TRUE(GetShowAuthorization());
 }
 
-TEST_F(PromptDialogsTest, CancellingTheAuthorizePromptCancelsTheDownloadsAuthorization)
+TEST_F(PromptDialogsTest, TheAuthorizeCommandsPromptWaitsWithoutCountdownAndEscCancelsTheAuthorization)
 {
     CPromptFixture f("authorize-cancel");
     WritePatternFile(HttpRootPath("auth/cancel.bin"), 1000);
     IDownloadItem* item = f.Add(HttpUrl("auth/cancel.bin"));
     ASSERT_TRUE(item && f.WaitSuperStatus(item, StatusUnauthorized));
-    int left = Answer({new CPromptRequest(PromptAuthorize, item)}, {[&](HWND dlg) {
+    item->CancelAuthorization();
+    ASSERT_TRUE(PumpUntil([&] { return item->IsAuthorizationCancelled(); }));
+    SetShowAuthorization(TRUE);
+
+    // Asked for by the user: shown although the authorization was cancelled, and without a time limit.
+    std::string caption;
+    bool hiddenBox = false;
+    int left = Answer({new CPromptRequest(PromptAuthorize, item, TRUE)}, {[&](HWND dlg) {
         if (!FindDialog("Authorize"))
             return false;
-        PressKey(dlg, VK_ESCAPE);
+        caption = Caption(dlg);
+        hiddenBox = !::IsWindowVisible(::GetDlgItem(dlg, IDC_AUTH_SHOW_EVERY_TIME)) &&
+                    ::IsDlgButtonChecked(dlg, IDC_AUTH_SHOW_EVERY_TIME) == BST_CHECKED;
+        // The hidden box is the setting: cleared, the Cancel stores it.
+        ::CheckDlgButton(dlg, IDC_AUTH_SHOW_EVERY_TIME, BST_UNCHECKED);
+        PressKey(::GetDlgItem(dlg, IDC_AUTH_USER), VK_ESCAPE);
         return true;
     }});
     EXPECT_EQ(0, left);
-    EXPECT_TRUE(PumpUntil([&] { return item->IsAuthorizationCancelled(); }));
-    EXPECT_EQ(StatusUnauthorized, item->GetStatus());
+    EXPECT_EQ("Authorize", caption);
+    EXPECT_TRUE(hiddenBox);
+    EXPECT_FALSE(GetShowAuthorization());
+    EXPECT_TRUE(PumpUntil([&] { return item->GetStatus() == StatusUnauthorized && item->GetSuperStatus() == StatusNone; }))
+        << std::hex << item->GetStatus();
+    EXPECT_TRUE(item->IsAuthorizationCancelled());
 }
 
 TEST_F(PromptDialogsTest, TheExistingFilePromptOverwritesOrKeepsTheFile)
