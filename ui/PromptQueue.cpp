@@ -1,5 +1,6 @@
 #include "ui/PromptQueue.h"
 
+#include "classlib/WinApp.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "core/Settings.h"
@@ -137,10 +138,11 @@ void CPromptQueue::Answer(CPromptRequest* request)
     }
     if (!show)
         return;
-    if (m_hMainWnd && ::IsWindow(m_hMainWnd)) {
-        if (::IsIconic(m_hMainWnd))
-            ::SendMessageA(m_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        ::SetForegroundWindow(m_hMainWnd);
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->IsWindow()) {
+        if (main->IsIconic())
+            main->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        main->SetForegroundWindow();
     }
     m_pOpen = request;
     m_pPresenter->ShowPrompt(this, request);

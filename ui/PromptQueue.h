@@ -35,12 +35,10 @@ public:
     CPromptQueue(const CPromptQueue&) = delete;
     CPromptQueue& operator=(const CPromptQueue&) = delete;
 
-    // Whose window restored and brought forward before a prompt opens (the main window); null: none.
-    void SetMainWindow(HWND hWnd) { m_hMainWnd = hWnd; }
-
     // One step of the queue: appends the request (taken over; null allowed), then looks at the first one:
     // skipped with its default action when its download's prompts were cancelled; left waiting while a
-    // modal window is open; else answered (a prompt shown, or no prompt when none is needed). At most one
+    // modal window is open; else answered (a prompt shown, or no prompt when none is needed; before a prompt
+    // the application's main window is restored when minimised and brought forward). At most one
     // request leaves per step; the end of the prompt's modal run posts the next step.
     void Step(CPromptRequest* incoming);
 
@@ -69,5 +67,4 @@ private:
     IPromptPresenter* m_pPresenter;
     std::vector<CPromptRequest*> m_requests;
     CPromptRequest* m_pOpen = nullptr;
-    HWND m_hMainWnd = nullptr;
 };
