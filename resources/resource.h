@@ -280,3 +280,21 @@
 #define IDS_SETUP_COPY_FAILED       63331
 #define IDS_SETUP_UNINSTALL_ASK     63332
 #define IDS_SETUP_REBOOT_RETRY      63333
+// Download prompts (Prompts.rc).
+#define IDD_AUTHORIZE               172
+#define IDI_AUTHORIZE               173
+#define IDD_TARGET_EXISTS           225
+#define IDD_CANNOT_CREATE_FILE      9034
+#define IDC_PROMPT_PATH             1001
+#define IDC_AUTH_SHOW_EVERY_TIME    1005
+#define IDC_EXISTS_ALWAYS           1005
+#define IDC_PROMPT_RENAME           1008
+#define IDC_AUTH_FILE               1028
+#define IDC_AUTH_USER               1046
+#define IDC_AUTH_SERVER             1048
+#define IDC_AUTH_STORE              1055
+#define IDC_PROMPT_RETRY            1104
+#define IDC_AUTH_PASSWORD           9008
+#define IDC_PROMPT_ICON             9025
+#define IDS_PROMPT_LOGIN_EMPTY      61243
+#define IDS_PROMPT_SECONDS_TO_CLOSE 61361

@@ -1,0 +1,223 @@
+#include "PromptTestSupport.h"
+
+#include "core/Settings.h"
+#include "core/SiteLogin.h"
+#include "ui/ModalUI.h"
+#include "ui/ProgramProcess.h"
+
+namespace prompt_test {
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (condition())
+            return true;
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+CPromptWindow::CPromptWindow(CPromptQueue* queue) : m_pQueue(queue)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &CPromptWindow::Proc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TwPromptTestWindow";
+    ::RegisterClassA(&wc);
+    m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+    ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetPromptWindow(m_hWnd);
+}
+
+CPromptWindow::~CPromptWindow()
+{
+    SetPromptWindow(nullptr);
+    ::DestroyWindow(m_hWnd);
+    // Requests posted but never handled are the poster's loss: drop them here.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, MsgShowNextPrompt, MsgShowNextPrompt, PM_REMOVE))
+        delete reinterpret_cast<CPromptRequest*>(msg.wParam);
+}
+
+LRESULT CALLBACK CPromptWindow::Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == MsgShowNextPrompt) {
+        auto* self = reinterpret_cast<CPromptWindow*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+        if (self)
+            self->m_pQueue->Step(reinterpret_cast<CPromptRequest*>(wParam));
+        else
+            delete reinterpret_cast<CPromptRequest*>(wParam);
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+namespace {
+
+struct Answering
+{
+    std::vector<UserStep> steps;
+    size_t next = 0;
+    DWORD start = 0;
+    DWORD timeoutMs = 0;
+    bool busy = false;
+};
+Answering* g_pAnswering = nullptr;
+
+BOOL CALLBACK FindTop(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) && ::GetWindow(hWnd, GW_OWNER) != hWnd) {
+        char cls[32] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (std::string(cls) == "#32770") {
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+HWND TopDialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindTop, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    Answering* a = g_pAnswering;
+    if (!a || a->busy || a->next >= a->steps.size())
+        return;
+    if (::GetTickCount() - a->start > a->timeoutMs) {
+        // Out of time: close whatever is open so the test goes on and reports the steps left.
+        HWND top = TopDialog();
+        if (top)
+            ::PostMessageA(top, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    a->busy = true;
+    if (a->steps[a->next](TopDialog()))
+        ++a->next;
+    a->busy = false;
+}
+
+}  // namespace
+
+int RunAnswered(const std::function<void()>& open, std::vector<UserStep> steps, DWORD timeoutMs)
+{
+    Answering answering;
+    answering.steps = std::move(steps);
+    answering.start = ::GetTickCount();
+    answering.timeoutMs = timeoutMs;
+    Answering* outer = g_pAnswering;
+    g_pAnswering = &answering;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerTimer);
+    open();
+    ::KillTimer(nullptr, timer);
+    g_pAnswering = outer;
+    return static_cast<int>(answering.steps.size() - answering.next);
+}
+
+HWND FindDialog(const char* captionStart)
+{
+    HWND top = TopDialog();
+    if (top && Caption(top).rfind(captionStart, 0) == 0)
+        return top;
+    return nullptr;
+}
+
+std::string Caption(HWND hWnd)
+{
+    char text[512] = {};
+    ::GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+std::string ItemText(HWND hDlg, int id)
+{
+    char text[1024] = {};
+    ::GetDlgItemTextA(hDlg, id, text, sizeof text);
+    return text;
+}
+
+void Click(HWND hDlg, int id) { ::PostMessageA(::GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
+
+void SetItemText(HWND hDlg, int id, const char* text) { ::SetDlgItemTextA(hDlg, id, text); }
+
+void SaveShot(HWND hWnd, const std::string& name)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::GdiFlush();
+    // The display is brought up to date while the thread takes its messages.
+    PumpUntil([] { return false; }, 700);
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    ::InflateRect(&rc, 4, 4);
+    if (rc.left < 0)
+        rc.left = 0;
+    if (rc.top < 0)
+        rc.top = 0;
+    if (!tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, &rc))
+        std::printf("screenshot %s not taken\n", name.c_str());
+}
+
+UserStep ShotStep(const char* captionStart, const std::string& name)
+{
+    auto seen = std::make_shared<DWORD>(0);
+    std::string caption = captionStart;
+    return [seen, caption, name](HWND) {
+        HWND dlg = FindDialog(caption.c_str());
+        if (!dlg)
+            return false;
+        if (!*seen)
+            *seen = ::GetTickCount() | 1;
+        if (::GetTickCount() - *seen < 500)
+            return false;
+        SaveShot(dlg, name);
+        return true;
+    };
+}
+
+CPromptFixture::CPromptFixture(const char* name)
+    : m_folder(ScratchFolder(name)), m_downloader(m_folder + "list.twl")
+{
+}
+
+CPromptFixture::~CPromptFixture()
+{
+    for (IDownloadItem* item : m_items)
+        item->Release();
+    m_downloader.Stop();
+    ResetPromptSettings();
+}
+
+IDownloadItem* CPromptFixture::Add(const std::string& url, int startMode)
+{
+    IDownloadItem* item = AddTestDownload(m_downloader.Get(), url, m_folder, startMode);
+    if (item)
+        m_items.push_back(item);
+    return item;
+}
+
+bool CPromptFixture::WaitSuperStatus(IDownloadItem* item, DWORD code, DWORD timeoutMs)
+{
+    return PumpUntil([&] { return item->GetSuperStatus() == code; }, timeoutMs);
+}
+
+void ResetPromptSettings()
+{
+    SetOverwriteAlways(FALSE);
+    SetShowAuthorization(TRUE);
+    RemoveAllSites();
+}
+
+}  // namespace prompt_test

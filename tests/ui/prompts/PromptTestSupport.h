@@ -1,0 +1,78 @@
+// Support for the prompt tests: a real downloader with downloads from nginx and the fault server, a window
+// that drives a prompt queue as the downloads page does, and a user answering modal windows step by step.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DownloaderTestSupport.h"
+#include "ui/ModalUI.h"
+#include "ui/PromptQueue.h"
+
+namespace prompt_test {
+
+// Pumps the thread's messages until the condition holds; false after the bound.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
+
+// A hidden window that hands every MsgShowNextPrompt to the queue's Step, as the downloads page does, and
+// is the modal count's prompt window while it exists.
+class CPromptWindow
+{
+public:
+    explicit CPromptWindow(CPromptQueue* queue);
+    ~CPromptWindow();
+    HWND Get() const { return m_hWnd; }
+    // Posts a request as the page's event sink does.
+    void Post(CPromptRequest* request) { ::PostMessageA(m_hWnd, MsgShowNextPrompt, (WPARAM)request, 0); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND m_hWnd = nullptr;
+    CPromptQueue* m_pQueue;
+};
+
+// Runs open() with a user answering: every 50 ms the first step that has not yet succeeded is tried with
+// the top-level window of this thread that is visible and enabled (null when none); a step returns true when
+// it is done. Steps that are left when open() returns, or after the bound, are reported by the result.
+typedef std::function<bool(HWND)> UserStep;
+int RunAnswered(const std::function<void()>& open, std::vector<UserStep> steps, DWORD timeoutMs = 30000);
+
+// The active dialog of this thread whose caption starts with the text, or null.
+HWND FindDialog(const char* captionStart);
+std::string Caption(HWND hWnd);
+std::string ItemText(HWND hDlg, int id);
+void Click(HWND hDlg, int id);
+void SetItemText(HWND hDlg, int id, const char* text);
+void SaveShot(HWND hWnd, const std::string& name);
+// A step that saves a screenshot of the dialog with the caption once it has been on screen for half a
+// second (the display catches up with the painting); it decides nothing.
+UserStep ShotStep(const char* captionStart, const std::string& name);
+
+// One test's downloader and scratch folder.
+class CPromptFixture
+{
+public:
+    explicit CPromptFixture(const char* name);
+    ~CPromptFixture();
+    IDownloader* Downloader() { return m_downloader.Get(); }
+    const std::string& Folder() const { return m_folder; }
+    // Adds a download; it is released with the fixture.
+    IDownloadItem* Add(const std::string& url, int startMode = StartNormal);
+    // Waits (pumping) until the download's super status is the code.
+    bool WaitSuperStatus(IDownloadItem* item, DWORD code, DWORD timeoutMs = 20000);
+
+private:
+    std::string m_folder;
+    CTestDownloader m_downloader;
+    std::vector<IDownloadItem*> m_items;
+};
+
+// Resets the settings the prompts change.
+void ResetPromptSettings();
+
+}  // namespace prompt_test
