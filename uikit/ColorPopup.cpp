@@ -9,7 +9,7 @@
 #include "uikit/IItemArrangement.h"
 
 CColorPopup::CColorPopup(CWnd* pOwner)
-    : CPopupDialog(TemplateId, pOwner, TRUE), m_pButton(nullptr), m_pColumns(nullptr), m_pOtherCell(nullptr),
+    : CPopupDialog(TemplateId, pOwner, TRUE), m_pButton(nullptr), m_hButton(nullptr), m_pColumns(nullptr), m_pOtherCell(nullptr),
       m_keepOpen(0)
 {
 }
@@ -26,6 +26,7 @@ CColorPopup::~CColorPopup()
 BOOL CColorPopup::Show(CColorButton* pButton)
 {
     m_pButton = pButton;
+    m_hButton = pButton->m_hWnd;
     if (!Create(TemplateId, nullptr)) {
         if (!m_hWnd)
             delete this;
@@ -117,7 +118,7 @@ void CColorPopup::OnSize(UINT nType, int cx, int cy)
 
 void CColorPopup::MarkCurrentColor()
 {
-    const COLORREF current = m_pButton ? m_pButton->GetColor() : CLR_INVALID;
+    const COLORREF current = IsButtonAlive() ? m_pButton->GetColor() : CLR_INVALID;
     bool matched = false;
     for (int r = 0; r < ColorPalette::Rows; r++)
         for (int c = 0; c < ColorPalette::Columns; c++)
@@ -133,11 +134,22 @@ void CColorPopup::MarkCurrentColor()
     }
 }
 
+bool CColorPopup::IsButtonAlive() const
+{
+    return m_pButton && ::IsWindow(m_hButton) && CWnd::FromHandle(m_hButton) == m_pButton;
+}
+
 void CColorPopup::PickOtherColor()
 {
     m_keepOpen = 1;
-    CColorDialog dialog(m_pButton ? m_pButton->GetColor() : 0);
-    if (dialog.DoModal() == IDOK && m_pButton)
+    CColorDialog dialog(IsButtonAlive() ? m_pButton->GetColor() : 0);
+    // The dialog has no parent: while it runs the button's dialog may be closed, or the popup destroyed
+    // with its owner. Neither is touched then.
+    const HWND hSelf = m_hWnd;
+    const bool ok = dialog.DoModal() == IDOK;
+    if (!::IsWindow(hSelf))
+        return;
+    if (ok && IsButtonAlive())
         m_pButton->SetColor(dialog.GetColor());
     m_keepOpen = 0;
     Close();
@@ -147,7 +159,7 @@ LRESULT CColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case MsgColorPicked:
-        if (m_pButton)
+        if (IsButtonAlive())
             m_pButton->SetColor(static_cast<COLORREF>(wParam));
         Close();
         return 0;
@@ -167,8 +179,8 @@ LRESULT CColorPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CColorPopup::OnClose()
 {
-    if (m_pButton && m_pButton->m_hWnd)
-        ::PostMessageA(m_pButton->m_hWnd, MsgColorPopupClosed, 0, 0);
+    if (::IsWindow(m_hButton))
+        ::PostMessageA(m_hButton, MsgColorPopupClosed, 0, 0);
     if (m_palette.m_hWnd)
         m_palette.DestroyWindow();
 }

@@ -43,9 +43,12 @@ protected:
 private:
     void MarkCurrentColor();
     void PickOtherColor();
+    // The button is still the object bound to the window it was shown under.
+    bool IsButtonAlive() const;
 
     CHybridCtrl m_palette;
     CColorButton* m_pButton;
+    HWND m_hButton;
     CColumnSet* m_pColumns;
     CInterfaceArray<IHybridItem> m_rows;
     IColorCellElement* m_pOtherCell;

@@ -51,6 +51,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!m_button.m_hWnd)
+            return;   // the test destroyed the button (its popup went on its own)
         if (CColorPopup* pPopup = m_button.GetPopup())
             pPopup->Close();
         PumpUntil([&] { return m_button.GetPopup() == nullptr; }, 5000);
@@ -190,6 +192,26 @@ TEST_F(ColorPickerTest, OtherRunsTheSystemColourDialog)
         ASSERT_TRUE(WaitClosed());
         EXPECT_EQ(m_button.GetColor(), k.expected) << k.ok;
     }
+}
+
+TEST_F(ColorPickerTest, AButtonDestroyedWhileTheColourDialogRunsIsLeftAlone)
+{
+    CColorPopup* pPopup = Open();
+    ASSERT_TRUE(pPopup);
+    HWND hPopup = pPopup->m_hWnd;
+    bool answered = AnswerModal(
+        [](HWND h) { return ::GetDlgItem(h, COLOR_RED) != nullptr; },
+        [&](HWND h) {
+            m_button.DestroyWindow();
+            ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        },
+        [&] {
+            Click(pPopup, pPopup->GetOtherCell());
+            PumpUntil([&] { return !::IsWindow(hPopup); });
+        });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hPopup); }));
+    EXPECT_FALSE(m_button.m_hWnd);
 }
 
 // Counts the pixels of one colour inside rc of the canvas.
