@@ -166,8 +166,8 @@ void SaveShot(HWND hWnd, const std::string& name)
         rc.left = 0;
     if (rc.top < 0)
         rc.top = 0;
-    if (!tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, &rc))
-        std::printf("screenshot %s not taken\n", name.c_str());
+    // The dialog belongs to this thread: the capture cannot wait for it to paint, which the pump above did.
+    tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, nullptr, &rc);
 }
 
 UserStep ShotStep(const char* captionStart, const std::string& name)
