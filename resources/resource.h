@@ -142,9 +142,9 @@
 #define IDC_SYSINFO_SEND            3011
 #define IDC_SYSINFO_COPY            3012
 #define IDC_SYSINFO_SAVE            3013
-#define IDS_NOT_AVAILABLE           63349
+#define IDS_NOT_AVAILABLE           IDS_STATUS_NOT_AVAILABLE
 #define IDS_SCANNING                63350
-#define IDS_FILTER_TEXT_FILES       63351
+#define IDS_FILTER_REPORT_FILES     63351
 #define IDS_ENABLE                  63352
 #define IDS_DISABLE                 63353
 #define IDS_SYSINFO_GENERAL         63354

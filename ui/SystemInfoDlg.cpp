@@ -195,7 +195,7 @@ void CSystemInfoDlg::Copy()
 void CSystemInfoDlg::Save()
 {
     CString filter;
-    filter.LoadString(IDS_FILTER_TEXT_FILES);
+    filter.LoadString(IDS_FILTER_REPORT_FILES);
     CFileDialog dlg(FALSE, "TXT", "Report.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, m_hWnd);
     if (dlg.DoModal() != IDOK)
         return;
