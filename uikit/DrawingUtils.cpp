@@ -32,6 +32,14 @@ struct GradientChannels
     float r, g, b;
 };
 
+// One row or column of a gradient, filled without making a pen (the DC is the gradient's own memory DC).
+void FillBand(HDC hDC, int left, int top, int right, int bottom, COLORREF color)
+{
+    RECT band = {left, top, right, bottom};
+    ::SetBkColor(hDC, color);
+    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+}
+
 int ToChannel(float v)
 {
     int c = static_cast<int>(v);   // truncated toward zero
@@ -78,13 +86,13 @@ void DrawGradient(HDC hDC, const RECT& rc, COLORREF crStart, COLORREF crEnd, int
         for (int i = 0; i <= n; ++i) {
             COLORREF color = RGB(ToChannel(value.r), ToChannel(value.g), ToChannel(value.b));
             if (vertical) {
-                DrawLine(hMem, i, 0, i, h, color);
+                FillBand(hMem, i, 0, i + 1, h, color);
                 if (nKind == GRADIENT_SIDES_TO_MIDDLE)
-                    DrawLine(hMem, w - i, 0, w - i, h, color);
+                    FillBand(hMem, w - i, 0, w - i + 1, h, color);
             } else {
-                DrawLine(hMem, 0, i, w, i, color);
+                FillBand(hMem, 0, i, w, i + 1, color);
                 if (nKind == GRADIENT_TOP_BOTTOM_TO_MIDDLE)
-                    DrawLine(hMem, 0, h - i, w, h - i, color);
+                    FillBand(hMem, 0, h - i, w, h - i + 1, color);
             }
             value.r += step.r;
             value.g += step.g;
