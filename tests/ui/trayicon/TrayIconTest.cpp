@@ -150,32 +150,26 @@ TEST_F(TrayIconTest, AnimationShowsEachIconInTurnAndStopsAtTheStillIcon)
     const size_t frames = kAnimationLength + 3;  // once round and into the second round
     ASSERT_TRUE(WaitUntil([&] { return Calls().size() >= frames; }));
 
+    // Every call recorded before SetIcons returns is a frame of the animation, every later one is made
+    // from the new list (both run under the icon lock).
     Tray().SetIcons(kIdle);
-    size_t still = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        std::vector<Call> calls = Calls();
-        for (size_t i = frames; i < calls.size(); i++) {
-            if (calls[i].hIcon == Icon(IDI_TRAY_IDLE)) {
-                still = i;
-                return true;
-            }
-        }
-        return false;
-    }));
+    const size_t switched = Calls().size();
+    ASSERT_TRUE(WaitUntil([&] { return Calls().size() > switched; }));
     Tray().SetTip("done");
     ASSERT_TRUE(WaitUntil([&] { return HasCallWithTip("done"); }));
 
     std::vector<Call> calls = Calls();
     EXPECT_EQ(calls[0].message, static_cast<DWORD>(NIM_ADD));
-    for (size_t i = 0; i < frames; i++) {
+    for (size_t i = 0; i < switched; i++) {
         EXPECT_EQ(calls[i].hIcon, Icon(kAnimation[i % kAnimationLength])) << "frame " << i;
         if (i > 0)
             EXPECT_EQ(calls[i].message, static_cast<DWORD>(NIM_MODIFY)) << "frame " << i;
     }
     // After the switch: the still icon, then only the new tip.
-    ASSERT_EQ(calls.size(), still + 2);
-    EXPECT_EQ(calls[still + 1].hIcon, Icon(IDI_TRAY_IDLE));
-    EXPECT_EQ(calls[still + 1].tip, "done");
+    ASSERT_EQ(calls.size(), switched + 2);
+    EXPECT_EQ(calls[switched].hIcon, Icon(IDI_TRAY_IDLE));
+    EXPECT_EQ(calls[switched + 1].hIcon, Icon(IDI_TRAY_IDLE));
+    EXPECT_EQ(calls[switched + 1].tip, "done");
 }
 
 TEST_F(TrayIconTest, HidingAndStoppingDeleteTheRecord)
