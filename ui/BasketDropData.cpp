@@ -27,6 +27,9 @@ CString TakeStreamShortcut(IStream* pStream)
     STATSTG stat = {};
     if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart >= kBasketShortcutMaxSize)
         return CString();
+    // A source may hand out the same stream to each drag callback: read it from its start every time.
+    LARGE_INTEGER start = {};
+    pStream->Seek(start, STREAM_SEEK_SET, nullptr);
     std::vector<char> bytes(kBasketShortcutMaxSize);
     ULONG read = 0;
     if (FAILED(pStream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)))
