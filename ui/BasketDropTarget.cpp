@@ -20,6 +20,6 @@ DWORD CBasketDropTarget::OnDropEx(HWND, IDataObject* pData, DWORD, DWORD, POINT)
     CString url = GetBasketDropUrl(pData);
     if (url.IsEmpty())
         return DROPEFFECT_NONE;
-    ::SendMessageA(m_hBasket, WM_BASKET_URL_DROPPED, reinterpret_cast<WPARAM>(url.GetString()), 0);
+    ::SendMessageA(m_hBasket, MsgBasketUrlDropped, reinterpret_cast<WPARAM>(url.GetString()), 0);
     return DROPEFFECT_COPY;
 }

@@ -1,5 +1,5 @@
 // CBasketDropTarget: the Basket window's drop target. It takes a drag when a URL can be read from its data
-// (ui/BasketDropData.h) and hands a dropped URL to the Basket window with WM_BASKET_URL_DROPPED.
+// (ui/BasketDropData.h) and hands a dropped URL to the Basket window with MsgBasketUrlDropped.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include "classlib/OleDropTarget.h"
 
 // Sent (never posted) to the Basket window: WPARAM = the URL, zero-terminated, owned by the sender.
-const UINT WM_BASKET_URL_DROPPED = 0x80D5;
+const UINT MsgBasketUrlDropped = 0x80D5;
 
 class CBasketDropTarget : public COleDropTarget
 {

@@ -17,7 +17,7 @@ std::vector<std::string> g_received;
 
 LRESULT CALLBACK BasketProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_BASKET_URL_DROPPED) {
+    if (message == MsgBasketUrlDropped) {
         g_received.push_back(reinterpret_cast<const char*>(wParam));
         return 0;
     }
