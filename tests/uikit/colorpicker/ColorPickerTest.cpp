@@ -47,6 +47,9 @@ protected:
                                     ButtonId));
         m_button.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         ::SetForegroundWindow(m_host.m_hWnd);
+        // The popup closes when it loses activation: the host's own activation must have arrived before a
+        // popup opens, or it would take the activation from the popup at once.
+        PumpUntil([&] { return ::GetActiveWindow() == m_host.m_hWnd && ::GetForegroundWindow() == m_host.m_hWnd; });
         PumpPending();
     }
     void TearDown() override
