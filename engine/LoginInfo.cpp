@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/PropertyTree.h"
-#include "core/RegistryKey.h"
 #include "core/UrlText.h"
 
 void CLoginInfo::Set(int iUse, const char* pszUser, const char* pszPassword) {
@@ -46,23 +45,6 @@ CString CLoginInfo::GetURLPrefix() const {
   prefix = UrlEncode(m_csUser, kUserKept);
   prefix += '@';
   return prefix;
-}
-
-BOOL CLoginInfo::LoadFromRegistry(HKEY hParent) {
-  CRegistryKey key;
-  if (!key.Open(hParent, "Login")) return FALSE;
-  key.ReadInt("bLogin", &m_iUse);
-  key.ReadString("Username", &m_csUser, FALSE);
-  key.ReadString("Password", &m_csPassword, TRUE);
-  return TRUE;
-}
-
-void CLoginInfo::SaveToRegistry(HKEY hParent) const {
-  CRegistryKey key;
-  if (!key.Create(hParent, "Login")) return;
-  key.WriteInt("bLogin", m_iUse);
-  key.WriteString("Username", m_csUser, 0);
-  key.WriteString("Password", m_csPassword, 1);
 }
 
 BOOL CLoginInfo::Save(CPropertyTree& tree) const {

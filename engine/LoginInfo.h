@@ -6,9 +6,8 @@
 // No internal locking: a record is owned and guarded by whoever holds it.
 #pragma once
 
-#include <windows.h>
-
 #include "classlib/String.h"
+#include "classlib/Types.h"
 
 class CPropertyTree;
 
