@@ -76,8 +76,12 @@ void CheckLogin(CPropertyTree& tree) {
   CLoginInfo login;
   login.Set(0, "", "");
   BOOL whole = login.Load(tree);
-  CPropertyNode* group = tree.FindChild("LOGIN");
-  if (group == nullptr || !group->m_bGroup) {
+  bool hasGroup = false;
+  for (int i = 0; i < tree.GetCurrentGroup()->GetChildCount(); ++i) {
+    const CPropertyNode* child = tree.GetCurrentGroup()->GetChild(i);
+    hasGroup = hasGroup || (child->m_bGroup && child->m_csName == "LOGIN");
+  }
+  if (!hasGroup) {
     FuzzCheck(whole && login == CLoginInfo(), "an entry without a login has none");
     return;
   }
