@@ -55,13 +55,26 @@ BOOL CLoginInfo::Save(CPropertyTree& tree) const {
   return tree.EndGroup() ? TRUE : FALSE;
 }
 
+namespace {
+
+// A leaf of the login group; a value with a line end or NUL (a damaged or hostile list file) is refused
+// as ParseFromURL refuses one: it would end the USER or PASS command early and start another.
+bool ReadLoginText(CPropertyTree& tree, const char* name, BOOL scrambled, CString* out) {
+  CString value;
+  if (!tree.GetString(name, &value, scrambled) || HasLineEndOrNul(value)) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
 BOOL CLoginInfo::Load(CPropertyTree& tree) {
   if (!tree.EnterGroup("LOGIN")) return TRUE;
   int use = m_iUse;
   CString user = m_csUser, password = m_csPassword;
   bool ok = tree.GetNumber("Login", &use);
-  ok = tree.GetString("Username", &user, FALSE) && ok;
-  ok = tree.GetString("Password", &password, TRUE) && ok;
+  ok = ReadLoginText(tree, "Username", FALSE, &user) && ok;
+  ok = ReadLoginText(tree, "Password", TRUE, &password) && ok;
   ok = tree.EndGroup() && ok;
   m_iUse = use;
   m_csUser = user;
