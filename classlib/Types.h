@@ -19,6 +19,9 @@ typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t DWORD_PTR;
+typedef const char* LPCSTR;
+// An open registry key, only passed through by code that also builds on the host.
+typedef struct HKEY__* HKEY;
 #ifndef TRUE
 #define TRUE 1
 #endif

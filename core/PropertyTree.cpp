@@ -82,10 +82,22 @@ bool CPropertyTree::GetNumber(const char* pszName, int* pOut) const {
   return true;
 }
 
-bool CPropertyTree::EnterGroup(const char* pszName) { return PushGroup(FindChild(pszName)); }
+bool CPropertyTree::EnterGroup(const char* pszName) {
+  if (!pszName)
+    return false;
+  // A leaf of the same name (a damaged or hostile file) is no group: entering it would read the group's
+  // values from nothing and make the caller take the group for broken.
+  const CPropertyNode* group = GetCurrentGroup();
+  for (int i = 0; i < group->GetChildCount(); i++) {
+    CPropertyNode* child = group->GetChild(i);
+    if (child->m_bGroup && child->m_csName.Compare(pszName) == 0)
+      return PushGroup(child);
+  }
+  return false;
+}
 
 bool CPropertyTree::PushGroup(CPropertyNode* pNode) {
-  if (!pNode)
+  if (!pNode || !pNode->m_bGroup)
     return false;
   m_stack.push_back(pNode);
   return true;

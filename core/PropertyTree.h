@@ -46,9 +46,10 @@ public:
   // A value of decimal digits only, kept to 32 bits (so any AddNumber value reads back); false, out
   // unchanged, for a missing, empty or non-decimal value.
   bool GetNumber(const char* pszName, int* pOut) const;
-  // Makes FindChild(name) current; false when missing.
+  // Makes the first group of the current group with exactly this name current (leaves of that name are
+  // passed over); false when there is none.
   bool EnterGroup(const char* pszName);
-  // Makes the node (a child met while walking the current group) current; false for null.
+  // Makes the node (a child group met while walking the current group) current; false for null or a leaf.
   bool PushGroup(CPropertyNode* pNode);
 
   // Text form. FormatText gives the file text (values escaped, marker leaf first in the root). LoadText

@@ -59,3 +59,54 @@ void MergeRanges(CByteRangeArray& ranges)
             ++i;
     }
 }
+
+void LoadRangeList(CPropertyTree& tree, CByteRangeArray& ranges)
+{
+    if (!tree.EnterGroup("SECT_LIST"))
+        return;
+    CPropertyNode* group = tree.GetCurrentGroup();
+    for (int i = 0; i < group->GetChildCount(); ++i) {
+        CPropertyNode* child = group->GetChild(i);
+        if (!child->m_bGroup || child->m_csName != "SECT")
+            continue;
+        tree.PushGroup(child);
+        CByteRange range;
+        range.Load(tree);
+        tree.EndGroup();
+        if (range.IsValid())
+            ranges.Add(range);
+    }
+    tree.EndGroup();
+}
+
+bool SaveRangeList(CPropertyTree& tree, const CByteRangeArray& ranges)
+{
+    tree.BeginGroup("SECT_LIST");
+    bool ok = true;
+    for (int i = 0; i < ranges.GetSize() && ok; ++i) {
+        tree.BeginGroup("SECT");
+        ok = tree.AddNumber("Start", ranges[i].m_dwStart) && tree.AddNumber("Size", ranges[i].m_dwSize);
+        tree.EndGroup();
+    }
+    tree.EndGroup();
+    return ok;
+}
+
+void ClipRanges(CByteRangeArray& ranges, DWORD fileSize)
+{
+    for (int i = 0; i < ranges.GetSize();) {
+        CByteRange& r = ranges[i];
+        if (fileSize != 0xFFFFFFFF) {
+            if (r.m_dwStart >= fileSize)
+                r.m_dwSize = 0;
+            else if (r.End() > fileSize)
+                r.m_dwSize = fileSize - r.m_dwStart;
+        } else if (r.End() > 0xFFFFFFFFull) {
+            r.m_dwSize = 0xFFFFFFFF - r.m_dwStart;
+        }
+        if (!r.m_dwSize)
+            ranges.RemoveAt(i);
+        else
+            ++i;
+    }
+}

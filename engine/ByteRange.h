@@ -41,3 +41,12 @@ typedef CArray<CByteRange> CByteRangeArray;
 // Collapses the ranges so that no two overlap or touch; empty ranges are dropped. Order of first
 // appearance is kept.
 void MergeRanges(CByteRangeArray& ranges);
+
+// The written ranges of a download's list-file entry: a group "SECT_LIST" of the current group with one
+// "SECT" group ("Start", "Size") per range. Load appends the ranges of the entry that have both numbers
+// (nothing when there is no "SECT_LIST"); Save writes them all, TRUE when every number was written.
+void LoadRangeList(CPropertyTree& tree, CByteRangeArray& ranges);
+bool SaveRangeList(CPropertyTree& tree, const CByteRangeArray& ranges);
+// Cuts the ranges to a file of fileSize bytes (0xFFFFFFFF: size unknown, the 32-bit space is the limit)
+// and drops the ones left empty.
+void ClipRanges(CByteRangeArray& ranges, DWORD fileSize);

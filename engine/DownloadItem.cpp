@@ -759,15 +759,7 @@ BOOL CDownloadItem::SaveToTree(CPropertyTree& tree)
         CDownloadItemLock l(&m_lock);
         ranges.Copy(m_ranges);
     }
-    tree.BeginGroup("SECT_LIST");
-    bool ok = true;
-    for (int i = 0; i < ranges.GetSize() && ok; ++i) {
-        tree.BeginGroup("SECT");
-        ok = tree.AddNumber("Start", ranges[i].m_dwStart) && tree.AddNumber("Size", ranges[i].m_dwSize);
-        tree.EndGroup();
-    }
-    tree.EndGroup();
-    return ok;
+    return SaveRangeList(tree, ranges);
 }
 
 BOOL CDownloadItem::LoadFromTree(CPropertyTree& tree)
@@ -791,21 +783,7 @@ BOOL CDownloadItem::LoadFromTree(CPropertyTree& tree)
         m_iAuthorizationCancelled = value;
     if (tree.GetNumber("RenameCancelled", &value))
         m_iRenameCancelled = value;
-    if (tree.EnterGroup("SECT_LIST")) {
-        CPropertyNode* group = tree.GetCurrentGroup();
-        for (int i = 0; i < group->GetChildCount(); ++i) {
-            CPropertyNode* child = group->GetChild(i);
-            if (!child->m_bGroup || child->m_csName != "SECT")
-                continue;
-            tree.PushGroup(child);
-            CByteRange range;
-            range.Load(tree);
-            tree.EndGroup();
-            if (range.IsValid())
-                m_ranges.Add(range);
-        }
-        tree.EndGroup();
-    }
+    LoadRangeList(tree, m_ranges);
     ClipLoadedRanges();
     CompactRanges();
     return TRUE;

@@ -75,21 +75,7 @@ void CDownloadItem::DropRanges()
 void CDownloadItem::ClipLoadedRanges()
 {
     CDownloadItemLock l(&m_lock);
-    for (int i = 0; i < m_ranges.GetSize();) {
-        CByteRange& r = m_ranges[i];
-        if (m_dwFileSize != 0xFFFFFFFF) {
-            if (r.m_dwStart >= m_dwFileSize)
-                r.m_dwSize = 0;
-            else if (r.End() > m_dwFileSize)
-                r.m_dwSize = m_dwFileSize - r.m_dwStart;
-        } else if (r.End() > 0xFFFFFFFFull) {
-            r.m_dwSize = 0xFFFFFFFF - r.m_dwStart;
-        }
-        if (!r.m_dwSize)
-            m_ranges.RemoveAt(i);
-        else
-            ++i;
-    }
+    ClipRanges(m_ranges, m_dwFileSize);
 }
 
 int CDownloadItem::GetRangeCount()

@@ -12,71 +12,6 @@
 
 namespace {
 
-const char* const kBadNameChars = "/\\:*?\"<>|";
-
-bool IsDeviceName(const CString& name)
-{
-    // The part before the first dot, without trailing blanks, names a device whatever the extension.
-    CString base = name;
-    int dot = base.Find('.');
-    if (dot >= 0)
-        base = base.Left(dot);
-    base.TrimRight(" ");
-    base.MakeUpper();
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
-    for (const char* d : kDevices)
-        if (base == d)
-            return true;
-    if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '0' &&
-        base[3] <= '9')
-        return true;
-    return false;
-}
-
-// Splits a path as a file path is split: the name after the last "/" or "\", cut at its last ".".
-void SplitName(const CString& path, CString* base, CString* ext)
-{
-    int slash = -1;
-    for (int i = 0; i < path.GetLength(); ++i)
-        if (path[i] == '/' || path[i] == '\\')
-            slash = i;
-    CString name = path.Mid(slash + 1);
-    int dot = name.ReverseFind('.');
-    if (dot < 0) {
-        *base = name;
-        ext->Empty();
-    } else {
-        *base = name.Left(dot);
-        *ext = name.Mid(dot);
-    }
-}
-
-bool IsNameChar(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-CString MakeSafe(const CString& input, bool decode)
-{
-    CString name = input;
-    if (decode)
-        UrlDecode(name);
-    int slash = -1;
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name[i] == '/' || name[i] == '\\')
-            slash = i;
-    name = name.Mid(slash + 1);
-    for (int i = 0; i < name.GetLength(); ++i) {
-        unsigned char c = (unsigned char)name[i];
-        if (c < 0x20 || c == 0x7F || strchr(kBadNameChars, c))
-            name.SetAt(i, '_');
-    }
-    name.TrimRight(". ");
-    if (name.IsEmpty() || IsDeviceName(name))
-        return CString();
-    return name;
-}
-
 bool LoginUsed(const CLoginInfo& login)
 {
     return login.IsUsed();
@@ -193,38 +128,6 @@ BOOL CDownloadParams::SetURL(LPCSTR url)
     return TRUE;
 }
 
-CString CDownloadParams::DeriveFileName(LPCSTR url)
-{
-    if (!url)
-        return CString();
-    CString base, ext;
-    SplitName(url, &base, &ext);
-    if (ext.FindOneOf(kBadNameChars) >= 0)
-        return CString();
-    CString decoded = base;
-    UrlDecode(decoded);
-    CString name;
-    if (base.FindOneOf(kBadNameChars) < 0 || ext.GetLength() <= 1) {
-        name = decoded + ext;
-    } else {
-        int n = decoded.GetLength();
-        for (int i = n - 1; i >= 0; --i) {
-            if (!IsNameChar((unsigned char)decoded[i]) && n - 1 - i > 1) {
-                name = decoded.Mid(i + 1) + ext;
-                break;
-            }
-        }
-        if (name.IsEmpty())
-            return CString();
-    }
-    return MakeSafe(name, false);
-}
-
-CString CDownloadParams::MakeSafeFileName(LPCSTR name)
-{
-    return name ? MakeSafe(name, true) : CString();
-}
-
 CString CDownloadParams::GetLocalPath() const
 {
     CString path = m_csLocalFolder;
@@ -246,7 +149,7 @@ void CDownloadParams::SetLocalPath(LPCSTR path)
         slash = 1;
     m_csLocalFolder = text.Left(slash + 1);
     // A path on the disk names its file as it is: "%41" in it is no escape (a moved "a%41.bin" stays so).
-    m_csFileName = MakeSafe(text.Mid(slash + 1), false);
+    m_csFileName = MakeSafeName(text.Mid(slash + 1), false);
 }
 
 void CDownloadParams::SetFileName(LPCSTR name)
@@ -286,7 +189,7 @@ BOOL CDownloadParams::Load(CPropertyTree& tree)
     m_csLocalFolder = folder;
     CString fileName;
     if (tree.GetString("FileName", &fileName))
-        m_csFileName = MakeSafe(fileName, false);
+        m_csFileName = MakeSafeName(fileName, false);
     if (!SetURL(remote)) {
         // Kept as it is, so that the entry survives the next save; the download fails when it starts.
         m_csURL = remote;

@@ -108,6 +108,8 @@ public:
     static CString DeriveFileName(LPCSTR url);
     // The name SetFileName would store for the given text.
     static CString MakeSafeFileName(LPCSTR name);
+    // The same, %XX decoded first only when decode is set (a name from a URL; not one from a disk path).
+    static CString MakeSafeName(const CString& name, bool decode);
 
 public:
     CString m_csURL;             // current URL, normalised, without a password; changes on redirects

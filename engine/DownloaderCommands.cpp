@@ -9,6 +9,7 @@
 #include "core/TrafficMode.h"
 #include "core/UrlUtils.h"
 #include "engine/DownloadItem.h"
+#include "engine/UrlListReader.h"
 
 namespace {
 
@@ -229,29 +230,20 @@ void CDownloader::ExecuteImport(char* pathText)
     FILE* file = path.IsEmpty() ? nullptr : fopen(path, "rb");
     if (!file)
         return;
-    char buffer[4096];
+    CUrlListReader reader;
     CString line;
-    bool overlong = false;
     auto take = [&]() {
-        line.Trim();
-        if (!overlong && !line.IsEmpty() && IsHttpOrFtpUrl(line))
-            AddURL(line, FALSE);
-        line.Empty();
-        overlong = false;
+        while (reader.TakeLine(line))
+            if (IsHttpOrFtpUrl(line))
+                AddURL(line, FALSE);
     };
+    char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            char c = buffer[i];
-            if (c == '\n' || c == '\r') {
-                take();
-            } else if (line.GetLength() < 8192) {
-                line += c;
-            } else {
-                overlong = true;   // a line no URL would fill: dropped whole
-            }
-        }
+        reader.Add(buffer, (int)n);
+        take();
     }
+    reader.Finish();
     take();
     fclose(file);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/PropertyTree.h"
-#include "core/RegistryKey.h"
 #include "core/UrlText.h"
 
 void CLoginInfo::Set(int iUse, const char* pszUser, const char* pszPassword) {
@@ -48,23 +47,6 @@ CString CLoginInfo::GetURLPrefix() const {
   return prefix;
 }
 
-BOOL CLoginInfo::LoadFromRegistry(HKEY hParent) {
-  CRegistryKey key;
-  if (!key.Open(hParent, "Login")) return FALSE;
-  key.ReadInt("bLogin", &m_iUse);
-  key.ReadString("Username", &m_csUser, FALSE);
-  key.ReadString("Password", &m_csPassword, TRUE);
-  return TRUE;
-}
-
-void CLoginInfo::SaveToRegistry(HKEY hParent) const {
-  CRegistryKey key;
-  if (!key.Create(hParent, "Login")) return;
-  key.WriteInt("bLogin", m_iUse);
-  key.WriteString("Username", m_csUser, 0);
-  key.WriteString("Password", m_csPassword, 1);
-}
-
 BOOL CLoginInfo::Save(CPropertyTree& tree) const {
   if (!tree.BeginGroup("LOGIN")) return FALSE;
   if (!tree.AddNumber("Login", static_cast<UINT>(m_iUse))) return FALSE;
@@ -73,13 +55,26 @@ BOOL CLoginInfo::Save(CPropertyTree& tree) const {
   return tree.EndGroup() ? TRUE : FALSE;
 }
 
+namespace {
+
+// A leaf of the login group; a value with a line end or NUL (a damaged or hostile list file) is refused
+// as ParseFromURL refuses one: it would end the USER or PASS command early and start another.
+bool ReadLoginText(CPropertyTree& tree, const char* name, BOOL scrambled, CString* out) {
+  CString value;
+  if (!tree.GetString(name, &value, scrambled) || HasLineEndOrNul(value)) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
 BOOL CLoginInfo::Load(CPropertyTree& tree) {
   if (!tree.EnterGroup("LOGIN")) return TRUE;
   int use = m_iUse;
   CString user = m_csUser, password = m_csPassword;
   bool ok = tree.GetNumber("Login", &use);
-  ok = tree.GetString("Username", &user, FALSE) && ok;
-  ok = tree.GetString("Password", &password, TRUE) && ok;
+  ok = ReadLoginText(tree, "Username", FALSE, &user) && ok;
+  ok = ReadLoginText(tree, "Password", TRUE, &password) && ok;
   ok = tree.EndGroup() && ok;
   m_iUse = use;
   m_csUser = user;

@@ -6,9 +6,8 @@
 // No internal locking: a record is owned and guarded by whoever holds it.
 #pragma once
 
-#include <windows.h>
-
 #include "classlib/String.h"
+#include "classlib/Types.h"
 
 class CPropertyTree;
 
@@ -44,6 +43,7 @@ public:
   // The list-file form: a group "LOGIN" with the leaves "Login", "Username" and the scrambled "Password".
   // Save: TRUE when every leaf was written and the group closed. Load: TRUE and nothing changed when the
   // current group has no "LOGIN" group; otherwise whether all three leaves were read and the group closed.
+  // A user name or password holding CR, LF or NUL counts as unread (the current value stays).
   BOOL Save(CPropertyTree& tree) const;
   BOOL Load(CPropertyTree& tree);
 

@@ -78,6 +78,20 @@ TEST(PropertyTreeCursor, ReadingFindsTheFirstExactNameAndWalksRepeatedGroups) {
   EXPECT_FALSE(tree.PushGroup(nullptr));
 }
 
+TEST(PropertyTreeCursor, OnlyGroupsAreEntered) {
+  // A damaged file may hold a leaf where a group is expected, before the group or instead of it.
+  CPropertyTree tree;
+  ASSERT_TRUE(tree.LoadText("TW\r\n{\r\n\tLOGIN : |x|\r\n\tLOGIN\r\n\t{\r\n\t\tUsername : |joe|\r\n\t}\r\n"
+                            "\tSECT_LIST : |y|\r\n}\r\n"));
+  EXPECT_FALSE(tree.EnterGroup("SECT_LIST"));
+  EXPECT_FALSE(tree.PushGroup(tree.FindChild("SECT_LIST")));
+  EXPECT_EQ(tree.GetCurrentGroup(), tree.GetRoot());
+  ASSERT_TRUE(tree.EnterGroup("LOGIN"));
+  CString user;
+  EXPECT_TRUE(tree.GetString("Username", &user));
+  EXPECT_STREQ(user, "joe");
+}
+
 TEST(PropertyTreeCursor, ScrambledStringsReadBackOnlyScrambled) {
   CPropertyTree tree;
   ASSERT_TRUE(tree.AddString("Password", "p|a{s}s%\r\n", TRUE));

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/PropertyNode.h"
 #include "core/PropertyTree.h"
+#include "core/UrlText.h"
 #include "core/records/RecordsFixture.h"
 #include "engine/LoginInfo.h"
 
@@ -129,6 +131,32 @@ TEST(LoginInfo, NodeWithoutLoginGroupLoadsEmpty) {
   tree.AddString("Password", "plain");
   tree.EndGroup();
   EXPECT_FALSE(login.Load(tree));
+}
+
+TEST(LoginInfo, ListFileLoginWithLineEndOrNulIsRefused) {
+  // Sent as is, such a login would end the USER or PASS command early and start another one.
+  struct Case {
+    const char* user;      // as the list file writes it (escaped)
+    const char* password;  // in clear, written scrambled
+  } cases[] = {
+      {"joe%0D%0ADELE x", "pw"},
+      {"jo%00e", "pw"},
+      {"joe", "pw\r\nQUIT"},
+  };
+  for (const Case& c : cases) {
+    CPropertyTree written;
+    ASSERT_TRUE(written.AddString("Password", c.password, TRUE));
+    CString scrambled = written.FindChild("Password")->m_csValue;
+    std::string text = std::string("TW\r\n{\r\n\tValueEscapes : |1|\r\n\tLOGIN\r\n\t{\r\n\t\tLogin : |1|\r\n") +
+                       "\t\tUsername : |" + c.user + "|\r\n\t\tPassword : |" + scrambled.Str() + "|\r\n\t}\r\n}\r\n";
+    CPropertyTree tree;
+    ASSERT_TRUE(tree.LoadText(text.c_str())) << c.user;
+    CLoginInfo login;
+    login.Set(0, "before", "kept");
+    EXPECT_FALSE(login.Load(tree)) << c.user;
+    EXPECT_FALSE(HasLineEndOrNul(login.GetUser())) << c.user;
+    EXPECT_FALSE(HasLineEndOrNul(login.GetPassword())) << c.user;
+  }
 }
 
 }  // namespace

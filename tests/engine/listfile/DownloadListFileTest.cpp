@@ -154,7 +154,9 @@ TEST_F(ListFileTest, DamagedEntriesAreSkippedAndDuplicateIdsKept)
     std::string text =
         "TW\r\n{\r\n\tDNL_LIST\r\n\t{\r\n"
         "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/1.bin|\r\n\t\t\tURL_remote : |http://h/1.bin|\r\n"
-        "\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tID : |4|\r\n\t\t}\r\n"
+        "\t\t\tLocalFolder : |" + folder + "|\r\n\t\t\tID : |4|\r\n"
+        "\t\t\tLOGIN : |1|\r\n"   // a leaf where the login group goes: no login, the entry stays
+        "\t\t}\r\n"
         "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/2.bin|\r\n\t\t\tURL_remote : |http://h/2.bin|\r\n"
         "\t\t\tID : |5|\r\n\t\t}\r\n"
         "\t\tDNL\r\n\t\t{\r\n\t\t\tURL_original : |http://h/3.bin|\r\n\t\t\tURL_remote : |http://h/3.bin|\r\n"
