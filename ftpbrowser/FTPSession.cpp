@@ -93,6 +93,7 @@ void CFTPSession::Reset(bool bFull)
     m_pCurrent = nullptr;
     m_listing = CFtpListLineSplitter();
     m_bTransferComplete = 0;
+    m_csTransferEndReply.Empty();
     m_bDataReady = 0;
     m_nConnectAttempts = 0;
     m_llFileSize = m_llFileSent = 0;
@@ -421,7 +422,7 @@ BOOL STDMETHODCALLTYPE CFTPSession::OnClose(IEngineSocket* pSocket)
         WriteLog("Data connection closed", LogTypeConnectionClosed);
         DropData();
         if (m_bTransferComplete)
-            Finish(2);
+            Finish(2, m_csTransferEndReply);
     }
     else if (pSocket == m_pControl)
     {

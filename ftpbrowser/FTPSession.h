@@ -137,6 +137,7 @@ private:
     BYTE m_bWaiting;                    // a reply is awaited: no command may be sent
     BYTE m_bReplyPending;               // a command was sent and its final (non-1xx) reply has not come
     BYTE m_bTransferComplete;           // 226 has come for the current command
+    CString m_csTransferEndReply;       // its text, the command's result when the data connection closes last
     BYTE m_bLoggedIn;
     BYTE m_bDataReady;                  // an upload's 125/150 has come: the file may be sent
     CSocketEventProxy* m_pProxy;        // counted

@@ -365,6 +365,7 @@ void CFTPSession::HandleReply(const CString& csReply)
 void CFTPSession::OnTransferEndReply(const CString& csReply)
 {
     m_bTransferComplete = 1;
+    m_csTransferEndReply = csReply;
     // A listing ends once its data connection has closed as well (OnClose), in either order.
     if ((LastIs("LIST") && m_pData == nullptr) || LastIs("STOR"))
         Finish(2, csReply);
