@@ -558,8 +558,10 @@ TEST_F(InstallTest, AbortingTheCopyAsksPausedAndEndsEveryAttempt)
     auto copied = [&] { WIN32_FILE_ATTRIBUTE_DATA a = {};
                         ::GetFileAttributesExA((target + "\\big.bin").c_str(), GetFileExInfoStandard, &a);
                         return (static_cast<ULONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow; };
+    // The worker stops before its next block: the one it was writing when the question came may still land.
+    const ULONGLONG kBlock = 102400;
     ULONGLONG paused = copied();
-    EXPECT_FALSE(WaitUntil([&] { return copied() != paused; }, 1500)) << "the worker goes on while asked";
+    EXPECT_FALSE(WaitUntil([&] { return copied() > paused + kBlock; }, 1500)) << "the worker goes on while asked";
     Press(hAsk, IDYES);
     ASSERT_TRUE(AnswerCopyFailure(setup.pi.dwProcessId, IDYES));
     EXPECT_EQ(0, setup.Wait(kLimitMs));
