@@ -1,5 +1,6 @@
 #include "ui/PromptQueue.h"
 
+#include "classlib/ComIdentity.h"
 #include "classlib/WinApp.h"
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
@@ -42,24 +43,6 @@ public:
 };
 
 CDialogPresenter g_dialogPresenter;
-
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    if (a == b)
-        return true;
-    if (!a || !b)
-        return false;
-    IUnknown* ua = nullptr;
-    IUnknown* ub = nullptr;
-    a->QueryInterface(IID_IUnknown, (void**)&ua);
-    b->QueryInterface(IID_IUnknown, (void**)&ub);
-    bool same = ua && ua == ub;
-    if (ua)
-        ua->Release();
-    if (ub)
-        ub->Release();
-    return same;
-}
 
 void PostToDownloader(int command)
 {
@@ -194,7 +177,7 @@ void CPromptQueue::ApplyLogin(IDownloadItem* download, const char* user, const c
 void CPromptQueue::RemoveDownload(IUnknown* download)
 {
     for (size_t i = 0; i < m_requests.size();) {
-        if (m_requests[i] != m_pOpen && SameObject(m_requests[i]->m_pDownload, download))
+        if (m_requests[i] != m_pOpen && IsSameObject(m_requests[i]->m_pDownload, download))
             Discard(i);
         else
             ++i;

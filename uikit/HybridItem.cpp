@@ -12,23 +12,6 @@
 #include "uikit/IItemListener.h"
 #include "uikit/ItemList.h"
 
-bool IsSameObject(IUnknown* a, IUnknown* b)
-{
-    if (!a || !b)
-        return a == b;
-    IUnknown* ua = nullptr;
-    IUnknown* ub = nullptr;
-    a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-    b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-    bool same = ua == ub;
-    if (ua)
-        ua->Release();
-    if (ub)
-        ub->Release();
-    return same;
-}
-
-
 CHybridItem::CHybridItem(CHybridCtrl* pCtrl, IItemArrangement* pParent)
     : m_pCtrl(pCtrl), m_pParent(pParent), m_pNext(nullptr), m_pPrev(nullptr), m_pElement(nullptr),
       m_pArrangement(nullptr), m_pListener(nullptr), m_style(StyleCellStretch), m_state(StateExpanded), m_id(0),

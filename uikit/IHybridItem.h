@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include "classlib/ComIdentity.h"
+
 class CDC;
 class CHybridCtrl;
 class CColumnSet;
@@ -90,5 +92,3 @@ void ReleaseCounted(T*& slot)
     SetCounted<T>(slot, nullptr);
 }
 
-// Identity of two COM objects: both are asked for IUnknown and the answers compared. Two nulls are the same.
-bool IsSameObject(IUnknown* a, IUnknown* b);
