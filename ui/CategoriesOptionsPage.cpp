@@ -1,0 +1,4 @@
+#include "ui/OptionsPages.h"
+
+// Stand-in until the page exists.
+COptionsPage* NewCategoriesOptionsPage() { return nullptr; }
