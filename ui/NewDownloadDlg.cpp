@@ -158,7 +158,10 @@ BOOL CNewDownloadDlg::OnInitDialog()
 LRESULT CNewDownloadDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == MsgNewDownloadUrlChanged) {
-        OnUrlChanged();
+        // wParam 0: the text changed; 1: the first parse, which may take a password out at once; 2: the box
+        // lost the focus, the text is as it was parsed last.
+        if (wParam != 2)
+            OnUrlChanged();
         StripShownPassword(wParam != 0);
         return 0;
     }
@@ -178,7 +181,7 @@ BOOL CNewDownloadDlg::OnCommand(WPARAM wParam, LPARAM)
         if ((code == CBN_EDITCHANGE && !m_bWritingUrl) || code == CBN_SELCHANGE)
             PostMessage(MsgNewDownloadUrlChanged, 0);
         else if (code == CBN_KILLFOCUS)
-            PostMessage(MsgNewDownloadUrlChanged, 1);
+            PostMessage(MsgNewDownloadUrlChanged, 2);
         return code == CBN_EDITCHANGE || code == CBN_SELCHANGE || code == CBN_KILLFOCUS;
     case IDC_NEWDL_CATEGORY:
         if (code == CBN_SELENDOK || code == CBN_SELCHANGE) {

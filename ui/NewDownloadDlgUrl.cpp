@@ -108,12 +108,20 @@ void CNewDownloadDlg::StripShownPassword(bool bAlways)
 {
     if (m_dwService != AFX_INET_SERVICE_FTP && m_dwService != AFX_INET_SERVICE_HTTP)
         return;
+    // The controls, not the data members: other fields may have been edited since the last parse.
+    CDataExchange dx(this, TRUE);
+    DDX_Text(&dx, IDC_NEWDL_URL, m_csURL);
+    DDX_Text(&dx, IDC_NEWDL_PASSWORD, m_csPassword);
     int start = 0;
     int at = FindUrlLogin(m_csURL, &start);
     if (at < 0)
         return;
     CString stripped = StripUrlPassword(m_csURL);
-    if (stripped == m_csURL || m_csPassword.IsEmpty())
+    if (stripped == m_csURL)
+        return;
+    // Only a password the login fields hold now leaves the text.
+    CLoginInfo written;
+    if (!written.ParseFromURL(m_csURL) || written.GetPassword().IsEmpty() || written.GetPassword() != m_csPassword)
         return;
     HWND hUrl = GetDlgItem(IDC_NEWDL_URL);
     DWORD sel = static_cast<DWORD>(::SendMessageA(hUrl, CB_GETEDITSEL, 0, 0));
