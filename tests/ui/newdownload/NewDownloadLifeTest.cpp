@@ -9,6 +9,8 @@
 #include "core/Settings.h"
 #include "engine/DownloadParams.h"
 #include "resources/resource.h"
+#include "classlib/CmdUI.h"
+#include "ui/MainView.h"
 #include "ui/ModalUI.h"
 #include "ui/NewDownloadDlg.h"
 
@@ -55,7 +57,38 @@ bool SetClipboardText(const char* text)
     return ok;
 }
 
+// The check mark a menu item would get.
+class CCheckRecorder : public CCmdUI
+{
+public:
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    int m_nCheck = -1;
+};
+
+int MenuCheck(CMainView& view)
+{
+    CCheckRecorder item;
+    item.m_nID = ID_NEW_DOWNLOAD;
+    view.OnCmdMsg(ID_NEW_DOWNLOAD, CN_UPDATE_COMMAND_UI, &item);
+    return item.m_nCheck;
+}
+
 }  // namespace
+
+TEST_F(NewDownloadLifeTest, FileNewDownloadOpensTheDialogAndItsItemIsCheckedWhileItIsOpen)
+{
+    CMainView* pView = new CMainView;
+    EXPECT_EQ(0, MenuCheck(*pView));
+    EXPECT_TRUE(pView->OnCmdMsg(ID_NEW_DOWNLOAD, CN_COMMAND, nullptr));
+    HWND hDlg = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (hDlg = FindNewDownloadDialog()) != nullptr; }, 10000));
+    EXPECT_EQ(1, MenuCheck(*pView));
+    EXPECT_EQ("Download", ItemText(hDlg, IDC_NEWDL_DOWNLOAD));
+    EXPECT_EQ("", ItemText(hDlg, IDC_NEWDL_URL));
+    CloseDialog();
+    EXPECT_EQ(0, MenuCheck(*pView));
+    delete pView;
+}
 
 TEST_F(NewDownloadLifeTest, ASecondOpenOnlyActivatesTheFirstAndDropsItsArguments)
 {
