@@ -36,7 +36,8 @@ const UINT MsgRefillCategories = WM_APP + 0x1DA;
 void OpenNewDownloadDialog(BOOL bSchedule, const char* url, INewDownloadCallback* callback)
 {
     if (g_pOpenDialog) {
-        g_pOpenDialog->SetActiveWindow();
+        if (g_pOpenDialog->m_hWnd)
+            g_pOpenDialog->SetActiveWindow();
         return;
     }
     DetachMainWnd();
