@@ -55,16 +55,6 @@ protected:
     IDownloadItem* m_paused = nullptr;
 };
 
-UserStep Do(const std::function<void(HWND)>& action)
-{
-    return [action](HWND dlg) {
-        if (!dlg || !FindDialog(kCaption))
-            return false;
-        action(dlg);
-        return true;
-    };
-}
-
 std::vector<bool> Boxes(HWND dlg)
 {
     std::vector<bool> boxes;
@@ -84,7 +74,7 @@ TEST_F(DeleteDownloadsDlgTest, OneDownloadShowsNoBoxesAndYesDeletesIt)
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
         ShotStep(kCaption, "delete-one"),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             boxes = Boxes(d);
             modal = IsModalUIOpen() != FALSE;
             Click(d, IDOK);
@@ -103,7 +93,7 @@ TEST_F(DeleteDownloadsDlgTest, FiveWithTwoFailedOfferAllAndFailedAndUncheckingAl
     CDeleteDownloadsDlg dlg(5, 2, 0, 0);
     std::vector<bool> atStart, afterClick;
     INT_PTR result = 0;
-    int left = RunAnswered([&] { result = dlg.DoModal(); }, {Do([&](HWND d) {
+    int left = RunAnswered([&] { result = dlg.DoModal(); }, {OnDialog(kCaption, [&](HWND d) {
         atStart = Boxes(d);
         ClickCheckBox(d, IDC_DELDL_LIST, 0);
         afterClick = Boxes(d);
@@ -123,13 +113,13 @@ TEST_F(DeleteDownloadsDlgTest, NoBoxCheckedIsRefusedAndTheDialogStays)
     bool stillOpen = false;
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             ClickCheckBox(d, IDC_DELDL_LIST, 0);
             ClickCheckBox(d, IDC_DELDL_LIST, 1);
             Click(d, IDOK);
         }),
         AnswerMessage(kCaption, &message),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             stillOpen = Boxes(d) == std::vector<bool>{false, false};
             PressKey(d, VK_ESCAPE);
         })});
@@ -146,7 +136,7 @@ TEST_F(DeleteDownloadsDlgTest, EveryKindCheckedKeepsAllCheckedAndOnlyScheduledDe
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
         ShotStep(kCaption, "delete-kinds"),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             seen.push_back(Boxes(d));
             // Boxes: 0 All, 1 Failed, 2 Finished, 3 Scheduled.
             for (int box : {0, 1, 0, 1}) {
@@ -176,7 +166,7 @@ TEST_F(DeleteDownloadsDlgTest, NoIsTheDefaultAndEnterAnswersIt)
 {
     CDeleteDownloadsDlg dlg(5, 2, 1, 1);
     INT_PTR result = 0;
-    int left = RunAnswered([&] { result = dlg.DoModal(); }, {Do([&](HWND d) {
+    int left = RunAnswered([&] { result = dlg.DoModal(); }, {OnDialog(kCaption, [&](HWND d) {
         PressKey(::GetDlgItem(d, IDCANCEL), VK_RETURN);
     })});
     EXPECT_EQ(0, left);

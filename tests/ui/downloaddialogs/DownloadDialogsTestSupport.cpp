@@ -83,6 +83,17 @@ void ClickCheckBox(HWND hDlg, int ctrlId, int index)
     ::SendMessageA(hCtrl, WM_LBUTTONUP, 0, at);
 }
 
+UserStep OnDialog(const char* caption, const std::function<void(HWND)>& action)
+{
+    std::string wanted = caption;
+    return [wanted, action](HWND dlg) {
+        if (!dlg || !prompt_test::FindDialog(wanted.c_str()))
+            return false;
+        action(dlg);
+        return true;
+    };
+}
+
 UserStep AnswerMessage(const char* dialogCaption, std::string* text)
 {
     std::string caption = dialogCaption;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "PromptTestSupport.h"
@@ -17,6 +18,9 @@ int CheckBoxCount(HWND hDlg, int ctrlId);
 bool IsCheckBoxChecked(HWND hDlg, int ctrlId, int index);
 // A left click on the box, as the mouse gives it.
 void ClickCheckBox(HWND hDlg, int ctrlId, int index);
+
+// A step that waits until the dialog with the caption is the one in front, then acts on it.
+UserStep OnDialog(const char* caption, const std::function<void(HWND)>& action);
 
 // A step that waits for a message box over the dialog with the caption, keeps its text and presses OK.
 UserStep AnswerMessage(const char* dialogCaption, std::string* text);

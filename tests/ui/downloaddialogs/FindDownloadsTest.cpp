@@ -48,16 +48,6 @@ void Toggle(HWND hDlg, int id) { ::SendMessageA(::GetDlgItem(hDlg, id), BM_CLICK
 
 void Type(HWND hDlg, const char* text) { ::SetDlgItemTextA(hDlg, IDC_FIND_TEXT, text); }
 
-UserStep Do(const std::function<void(HWND)>& action)
-{
-    return [action](HWND dlg) {
-        if (!dlg || !FindDialog(kCaption))
-            return false;
-        action(dlg);
-        return true;
-    };
-}
-
 class FindDownloadsDlgTest : public ::testing::Test
 {
 protected:
@@ -96,7 +86,7 @@ TEST_F(FindDownloadsDlgTest, OpensWithTheLastOptionsAndAnEmptyTextAndTheAdvanced
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
         ShotStep(kCaption, "find-advanced"),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             seen.text = ItemText(d, IDC_FIND_TEXT);
             seen.okEnabled = ::IsWindowEnabled(::GetDlgItem(d, IDOK)) != FALSE;
             seen.advanced = ItemText(d, IDC_FIND_ADVANCED);
@@ -118,7 +108,7 @@ TEST_F(FindDownloadsDlgTest, OpensWithTheLastOptionsAndAnEmptyTextAndTheAdvanced
             seen.shortToFirst = ClientHeight(d) == BottomOf(d, IDC_FIND_SEPARATOR_BASIC);
         }),
         ShotStep(kCaption, "find-basic"),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             Type(d, "Alpha");
             seen.okAfterTyping = ::IsWindowEnabled(::GetDlgItem(d, IDOK)) != FALSE;
             Click(d, IDOK);
@@ -166,14 +156,14 @@ TEST_F(FindDownloadsDlgTest, ATextWithNowhereToLookIsRefusedAndCancelGivesNothin
     std::string message, kept;
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             Type(d, "beta");
             Toggle(d, IDC_FIND_FILENAME);
             Toggle(d, IDC_FIND_SERVER);
             PressKey(::GetDlgItem(d, IDC_FIND_TEXT), VK_RETURN);
         }),
         AnswerMessage(kCaption, &message),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             kept = ItemText(d, IDC_FIND_TEXT);
             Click(d, IDCANCEL);
         })});

@@ -28,16 +28,6 @@ std::vector<bool> LoginFieldsEnabled(HWND dlg)
     return enabled;
 }
 
-UserStep Do(const std::function<void(HWND)>& action)
-{
-    return [action](HWND dlg) {
-        if (!dlg || !FindDialog(kCaption))
-            return false;
-        action(dlg);
-        return true;
-    };
-}
-
 class SitePropertiesDlgTest : public ::testing::Test
 {
 protected:
@@ -57,12 +47,12 @@ TEST_F(SitePropertiesDlgTest, ANewEntryNeedsASiteAndKeepsItsLoginInTheSiteManage
     std::string message;
     INT_PTR result = 0;
     int left = RunAnswered([&] { result = dlg.DoModal(); }, {
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             atStart = LoginFieldsEnabled(d);
             Click(d, IDOK);
         }),
         AnswerMessage(kCaption, &message),
-        Do([&](HWND d) {
+        OnDialog(kCaption, [&](HWND d) {
             SetItemText(d, IDC_SITEPROP_SITE, "ftp.example.test");
             ::SendMessageA(::GetDlgItem(d, IDC_SITEPROP_LOGIN), BM_CLICK, 0, 0);
             afterLogin = LoginFieldsEnabled(d);
@@ -70,7 +60,7 @@ TEST_F(SitePropertiesDlgTest, ANewEntryNeedsASiteAndKeepsItsLoginInTheSiteManage
             SetItemText(d, IDC_SITEPROP_PASSWORD, "pa:ss@word");
         }),
         ShotStep(kCaption, "site-properties"),
-        Do([&](HWND d) { PressKey(::GetDlgItem(d, IDC_SITEPROP_PASSWORD), VK_RETURN); })});
+        OnDialog(kCaption, [&](HWND d) { PressKey(::GetDlgItem(d, IDC_SITEPROP_PASSWORD), VK_RETURN); })});
     EXPECT_EQ(0, left);
     EXPECT_EQ("URL cannot be empty.", message);
     EXPECT_EQ((std::vector<bool>{false, false, false, false}), atStart);
@@ -103,7 +93,7 @@ TEST_F(SitePropertiesDlgTest, AnEntryWithoutALoginShowsItsFieldsDisabledAndKeeps
     std::vector<bool> enabled;
     std::string site, user;
     INT_PTR result = 0;
-    int left = RunAnswered([&] { result = dlg.DoModal(); }, {Do([&](HWND d) {
+    int left = RunAnswered([&] { result = dlg.DoModal(); }, {OnDialog(kCaption, [&](HWND d) {
         enabled = LoginFieldsEnabled(d);
         site = ItemText(d, IDC_SITEPROP_SITE);
         user = ItemText(d, IDC_SITEPROP_USER);
@@ -128,7 +118,7 @@ TEST_F(SitePropertiesDlgTest, CancelLeavesTheEntryAsItWas)
     CSiteLogin entry(TRUE, "www.example.test", "u", "p");
     CSitePropertiesDlg dlg(&entry);
     INT_PTR result = 0;
-    int left = RunAnswered([&] { result = dlg.DoModal(); }, {Do([&](HWND d) {
+    int left = RunAnswered([&] { result = dlg.DoModal(); }, {OnDialog(kCaption, [&](HWND d) {
         SetItemText(d, IDC_SITEPROP_SITE, "changed");
         PressKey(::GetDlgItem(d, IDC_SITEPROP_SITE), VK_ESCAPE);
     })});
