@@ -185,3 +185,18 @@ TEST_F(DialUpDlgTest, CancelDropsTheDialAttempt)
     EXPECT_EQ(0u, m_ras.Dials().size());
     EXPECT_TRUE(GetDialUpUserPass() == CDialUpUserPass());
 }
+
+TEST_F(DialUpDlgTest, AnOpenDialogIsCancelledWhenTheProgramCloses)
+{
+    m_pDialer->Dial(new CDialRequest(3, 1));
+    ASSERT_NE(nullptr, WaitForDialog());
+    CancelOpenDialUpDlg();   // as the main window does before it stops the engines
+
+    ASSERT_TRUE(WaitUntil([&] { return !m_pDialer->HasDialRequest() && FindDialUpDialog() == nullptr; }, 20000));
+    EXPECT_EQ(0u, m_ras.Dials().size());
+    // The engine's thread is free again: it stops at once.
+    m_pRegistry->UnregisterService(SID_DialUpEngine);
+    m_pEngine->Stop();
+    m_pEngine->Release();
+    m_pEngine = nullptr;
+}
