@@ -15,13 +15,6 @@
 
 namespace
 {
-CString ResourceText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // A size of 0xFFFFFFFF is a size nobody knows.
 ULONGLONG KnownSize(DWORD size) { return size == 0xFFFFFFFF ? 0 : size; }
 
@@ -29,7 +22,7 @@ CString StatusText(DWORD status)
 {
     if (status == StatusWaiting)
         return CString();
-    return ResourceText(GetStatusStringId(status));
+    return ResourceString(GetStatusStringId(status));
 }
 
 CString PercentText(int percent)
@@ -144,7 +137,7 @@ void CDownPropDetailPP::Update(const CDownloadItemArray& downloads)
     loaded += PercentText(m_nPercent);
     SetText(m_pLoaded, loaded);
     CString rate = FormatFileSize(static_cast<LONGLONG>(speed), 0);
-    rate += ResourceText(IDS_DOWNPROP_PER_SEC);
+    rate += ResourceString(IDS_DOWNPROP_PER_SEC);
     SetText(m_pSpeed, rate);
 
     CString caption = PercentText(m_nPercent);
@@ -152,7 +145,7 @@ void CDownPropDetailPP::Update(const CDownloadItemArray& downloads)
         caption += downloads.GetAt(0)->GetFileName();
     } else {
         CString count;
-        count.Format(ResourceText(IDS_DOWNPROP_CAPTION_COUNT), downloads.GetSize());
+        count.Format(ResourceString(IDS_DOWNPROP_CAPTION_COUNT), downloads.GetSize());
         caption += count;
     }
     if (m_pWindow && m_pWindow->m_hWnd && m_pWindow->GetWindowText() != caption)

@@ -9,6 +9,7 @@
 #include "resources/resource.h"
 #include "ui/DownPropDetailPP.h"
 #include "ui/DownPropPS.h"
+#include "ui/DownPropPage.h"
 #include "ui/TrayIcon.h"
 
 namespace
@@ -20,13 +21,6 @@ const int kTrayIcons[] = {
     IDI_DOWNPROP_TRAY_10, IDI_DOWNPROP_TRAY_11, IDI_DOWNPROP_TRAY_12, IDI_DOWNPROP_TRAY_13, IDI_DOWNPROP_TRAY_14,
     IDI_DOWNPROP_TRAY_15, IDI_DOWNPROP_TRAY_16, IDI_DOWNPROP_TRAY_17, IDI_DOWNPROP_TRAY_18,
 };
-
-CString ResourceText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 HICON LoadIconSized(int id, bool big)
 {
@@ -274,10 +268,10 @@ void CDownPropDlg::UpdateTrayIcon(const CDownloadItemArray& downloads)
     CString state;
     if (IsErrorStatus(m_dwIconStatus)) {
         icon = IDI_DOWNPROP_TRAY_FAILED;
-        state = ResourceText(IDS_STATUS_FAILED);
+        state = ResourceString(IDS_STATUS_FAILED);
     } else if (m_dwIconStatus == StatusPaused) {
         icon = IDI_DOWNPROP_TRAY_PAUSED;
-        state = ResourceText(IDS_STATUS_PAUSED);
+        state = ResourceString(IDS_STATUS_PAUSED);
     } else {
         icon = TrayIconForPercent(percent);
         state.Format("%d %c", percent, '%');
@@ -286,7 +280,7 @@ void CDownPropDlg::UpdateTrayIcon(const CDownloadItemArray& downloads)
     if (downloads.GetSize() == 1)
         name = downloads.GetAt(0)->GetOriginalURL();
     if (downloads.GetSize() != 1 || name.IsEmpty())
-        name.Format(ResourceText(IDS_DOWNPROP_TIP_COUNT), downloads.GetSize());
+        name.Format(ResourceString(IDS_DOWNPROP_TIP_COUNT), downloads.GetSize());
     const int icons[] = {icon, -1};
     m_pTray->SetIcons(icons);
     m_pTray->SetTip(TrayTip(name, state, CTrayIcon::kMaxTipLength));

@@ -14,13 +14,6 @@
 
 namespace
 {
-CString ResourceText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void SetText(ITextElement* pText, const char* text)
 {
     if (pText && strcmp(pText->GetText(), text) != 0)
@@ -151,24 +144,24 @@ void CDownPropGeneralPP::Update(const CDownloadItemArray& downloads)
     DWORD size = pItem->GetSize();
     DWORD done = pItem->GetBytesDone();
     CString name = pItem->GetFileName();
-    SetText(m_pName, name.IsEmpty() ? ResourceText(IDS_DOWNPROP_REDIRECTED).GetString() : name.GetString());
+    SetText(m_pName, name.IsEmpty() ? ResourceString(IDS_DOWNPROP_REDIRECTED).GetString() : name.GetString());
     SetText(m_pServer, pItem->GetServer());
     if (size != 0) {
         bool blocks = pItem->IsRangesReset() != FALSE;
         if (m_pPlain)
             m_pPlain->SetTextColor(blocks ? kBlocksResume : kAllowsResume);
-        SetText(m_pResume, ResourceText(blocks ? IDS_DOWNPROP_BLOCKS_RESUME : IDS_DOWNPROP_ALLOWS_RESUME));
+        SetText(m_pResume, ResourceString(blocks ? IDS_DOWNPROP_BLOCKS_RESUME : IDS_DOWNPROP_ALLOWS_RESUME));
         if (m_pResume)
             m_pResume->Invalidate();
     } else {
         SetText(m_pResume, "");
     }
     CString progress;
-    progress.Format(ResourceText(IDS_DOWNPROP_PROGRESS), FormatFileSize(done, 0).GetString(),
+    progress.Format(ResourceString(IDS_DOWNPROP_PROGRESS), FormatFileSize(done, 0).GetString(),
                     FormatFileSize(size, 0).GetString(), FormatFileSize(pItem->GetSpeed(), 0).GetString());
     SetText(m_pProgressText, progress);
     CString completion;
-    completion.Format(ResourceText(IDS_DOWNPROP_COMPLETED_IN), FormatDuration(pItem->GetTimeLeft()).GetString());
+    completion.Format(ResourceString(IDS_DOWNPROP_COMPLETED_IN), FormatDuration(pItem->GetTimeLeft()).GetString());
     SetText(m_pTimeText, completion);
     SetText(m_pStatus, FormatDownloadStatus(pItem));
     if (m_pProgress) {

@@ -39,6 +39,14 @@ private:
     bool m_bButtonFace;
 };
 
+// A text of the string table ("" when it is missing).
+inline CString ResourceString(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 // Releases a pointer the markup handed back and clears it.
 template <class T>
 void ReleaseMarkupPointer(T*& p)

@@ -34,21 +34,9 @@
 #include "uikit/IItemArrangement.h"
 #include "uikit/UnknownArray.h"
 #include "ui/ProgramProcess.h"
+#include "uikit/support/HybridTestSupport.h"
 
 namespace {
-
-// Serves this thread's messages (the window's keyboard handling included) until the condition holds.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000)
-{
-    return WaitUntil([&] {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        return condition();
-    }, timeoutMs, 20);
-}
 
 void Pump(DWORD ms)
 {
@@ -419,6 +407,30 @@ TEST_F(DownProp, MinimisedToTheTrayTheIconShowsThePercentWithATipThatFits)
         std::lock_guard<std::mutex> lock(g_shellLock);
         return !g_shellCalls.empty() && g_shellCalls.back().first == NIM_DELETE;
     }, 10000));
+}
+
+TEST_F(DownProp, WaitingDownloadsShowAnEmptyStatusAndTakeThePriorityChosen)
+{
+    // No download may run: both wait.
+    SetModeRecord(TrafficFast, 0, 5, 64 * 1024 * 1024);
+    IDownloadItem* pFirst = Add(FaultUrl("/data/1000"));
+    IDownloadItem* pSecond = Add(FaultUrl("/data/2000"));
+    ASSERT_TRUE(pFirst && pSecond);
+    WaitForSchedulePass(m_downloader->Get());
+    ASSERT_EQ(StatusWaiting, pFirst->GetStatus()) << std::hex << pFirst->GetStatus();
+    ASSERT_TRUE(Open({pFirst}));
+    std::vector<std::string> details = Texts(Sheet()->GetDetailPage()->GetCtrl());
+    EXPECT_EQ("", After(details, "Status"));
+    EXPECT_EQ("Waiting", After(Texts(Sheet()->GetGeneralPage()->GetCtrl()), "Status"));
+    m_pDlg->Close();
+
+    ASSERT_TRUE(Open({pFirst, pSecond}));
+    m_pDlg->SetPriorityAll(7);
+    ASSERT_TRUE(WaitUntil([&] { return pFirst->GetPriority() == 7 && pSecond->GetPriority() == 7; }, 10000));
+    // The priority events bring a refresh; the page's combo box then shows the common priority.
+    ASSERT_TRUE(PumpUntil([&] { return Caption(m_hDlg) == "0%  - 2 downloads"; }));
+    Pump(2 * CDownPropDlg::RefreshMs);
+    SaveShot(m_hDlg, "downprop-waiting");
 }
 
 struct TipCase
