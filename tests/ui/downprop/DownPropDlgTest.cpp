@@ -340,17 +340,27 @@ TEST_F(DownProp, CloseRequestClosesAtTheNextTickAndTheRectangleIsKept)
     IDownloadItem* pItem = Add(FaultUrl("/data/1000"));
     ASSERT_TRUE(pItem && WaitUntil([&] { return pItem->IsFinished() != FALSE; }, 30000));
     ASSERT_TRUE(Open({pItem}));
-    // No saved rectangle yet: the window has the frame's size at the saved corner.
+    // A saved rectangle of no size: the window opens at its corner with the size of the template's frame.
+    m_pDlg->Close();
+    HWND hEmpty = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 70, 80, 0, 0, nullptr, nullptr,
+                                    nullptr, nullptr);
+    ASSERT_NE(nullptr, hEmpty);
+    SetDownPropWndRect(hEmpty);
+    ::DestroyWindow(hEmpty);
+    CDownloadItemArray one;
+    one.Add(pItem);
+    m_pDlg = new CDownPropDlg(&m_owner, one);
+    ASSERT_TRUE(m_pDlg->Create());
+    m_hDlg = m_pDlg->m_hWnd;
     RECT frame, window;
     ::GetWindowRect(::GetDlgItem(m_hDlg, IDC_DOWNPROP_FRAME), &frame);
     ::GetWindowRect(m_hDlg, &window);
-    RECT saved = GetDownPropWndRect();
-    if (saved.right <= saved.left) {
-        EXPECT_EQ(frame.right - frame.left, window.right - window.left);
-        EXPECT_EQ(frame.bottom - frame.top, window.bottom - window.top);
-        EXPECT_EQ(saved.left, window.left);
-        EXPECT_EQ(saved.top, window.top);
-    }
+    EXPECT_EQ(70, window.left);
+    EXPECT_EQ(80, window.top);
+    EXPECT_EQ(frame.right - frame.left, window.right - window.left);
+    EXPECT_EQ(frame.bottom - frame.top, window.bottom - window.top);
+    m_owner.removed.clear();
+
     ::MoveWindow(m_hDlg, 60, 50, 420, 380, TRUE);
     ::PostMessageA(m_hDlg, MsgDownPropClose, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !IsOpen(); }, 5000));
@@ -422,6 +432,9 @@ TEST_F(DownProp, WaitingDownloadsShowAnEmptyStatusAndTakeThePriorityChosen)
     std::vector<std::string> details = Texts(Sheet()->GetDetailPage()->GetCtrl());
     EXPECT_EQ("", After(details, "Status"));
     EXPECT_EQ("Waiting", After(Texts(Sheet()->GetGeneralPage()->GetCtrl()), "Status"));
+    // Nothing written yet: Min and Max are 0, and there is no connection row.
+    std::vector<std::string> sections = Texts(Sheet()->GetSectionsPage()->GetCtrl());
+    EXPECT_EQ((std::vector<std::string>{"0", "0", "0"}), sections);
     m_pDlg->Close();
 
     ASSERT_TRUE(Open({pFirst, pSecond}));
