@@ -32,17 +32,6 @@ CString PercentText(int percent)
     return text;
 }
 
-void SetEdit(IEditElement* pEdit, const char* text)
-{
-    if (pEdit && strcmp(pEdit->GetText(), text) != 0)
-        pEdit->SetText(text);
-}
-
-void SetText(ITextElement* pText, const char* text)
-{
-    if (pText && strcmp(pText->GetText(), text) != 0)
-        pText->SetText(text);
-}
 }
 
 CDownPropDetailPP::CDownPropDetailPP(CDownPropDlg* pWindow)
@@ -130,15 +119,15 @@ void CDownPropDetailPP::Update(const CDownloadItemArray& downloads)
     else
         UpdateSeveral(downloads);
 
-    SetText(m_pSize, FormatSizeWithBytes(size));
+    SetTextIfChanged(m_pSize, FormatSizeWithBytes(size));
     m_nPercent = CalcPercent(static_cast<LONGLONG>(size), static_cast<LONGLONG>(done));
     CString loaded = FormatSizeWithBytes(done);
     loaded += " ";
     loaded += PercentText(m_nPercent);
-    SetText(m_pLoaded, loaded);
+    SetTextIfChanged(m_pLoaded, loaded);
     CString rate = FormatFileSize(static_cast<LONGLONG>(speed), 0);
     rate += ResourceString(IDS_DOWNPROP_PER_SEC);
-    SetText(m_pSpeed, rate);
+    SetTextIfChanged(m_pSpeed, rate);
 
     CString caption = PercentText(m_nPercent);
     if (downloads.GetSize() == 1) {
@@ -154,15 +143,15 @@ void CDownPropDetailPP::Update(const CDownloadItemArray& downloads)
 
 void CDownPropDetailPP::UpdateOne(IDownloadItem* pItem)
 {
-    SetEdit(m_pOriginalUrl, pItem->GetOriginalURL());
-    SetEdit(m_pRealUrl, pItem->GetURL());
-    SetEdit(m_pLocalPath, pItem->GetLocalPath());
-    SetEdit(m_pServer, ServerText(pItem));
-    SetText(m_pStatus, StatusText(pItem->GetStatus()));
-    SetText(m_pTimeLeft, FormatDuration(pItem->GetTimeLeft()));
+    SetTextIfChanged(m_pOriginalUrl, pItem->GetOriginalURL());
+    SetTextIfChanged(m_pRealUrl, pItem->GetURL());
+    SetTextIfChanged(m_pLocalPath, pItem->GetLocalPath());
+    SetTextIfChanged(m_pServer, ServerText(pItem));
+    SetTextIfChanged(m_pStatus, StatusText(pItem->GetStatus()));
+    SetTextIfChanged(m_pTimeLeft, FormatDuration(pItem->GetTimeLeft()));
     CString attempt;
     attempt.Format("%d", pItem->GetAttempt());
-    SetText(m_pAttempt, attempt);
+    SetTextIfChanged(m_pAttempt, attempt);
     SetPriority(pItem->GetPriority());
 }
 
@@ -183,13 +172,13 @@ void CDownPropDetailPP::UpdateSeveral(const CDownloadItemArray& downloads)
         sameStatus = sameStatus && status == pItem->GetStatus();
         samePriority = samePriority && priority == pItem->GetPriority();
     }
-    SetEdit(m_pOriginalUrl, "");
-    SetEdit(m_pRealUrl, sameServer ? server.GetString() : "");
-    SetEdit(m_pLocalPath, sameFolder ? folder.GetString() : "");
-    SetEdit(m_pServer, sameServerText ? serverText.GetString() : "");
-    SetText(m_pStatus, sameStatus ? StatusText(status).GetString() : "");
-    SetText(m_pTimeLeft, "");
-    SetText(m_pAttempt, "");
+    SetTextIfChanged(m_pOriginalUrl, "");
+    SetTextIfChanged(m_pRealUrl, sameServer ? server.GetString() : "");
+    SetTextIfChanged(m_pLocalPath, sameFolder ? folder.GetString() : "");
+    SetTextIfChanged(m_pServer, sameServerText ? serverText.GetString() : "");
+    SetTextIfChanged(m_pStatus, sameStatus ? StatusText(status).GetString() : "");
+    SetTextIfChanged(m_pTimeLeft, "");
+    SetTextIfChanged(m_pAttempt, "");
     SetPriority(samePriority ? priority : -1);
 }
 

@@ -14,12 +14,6 @@
 
 namespace
 {
-void SetText(ITextElement* pText, const char* text)
-{
-    if (pText && strcmp(pText->GetText(), text) != 0)
-        pText->SetText(text);
-}
-
 const COLORREF kBlocksResume = 0x0000FF;
 const COLORREF kAllowsResume = 0x008000;
 }
@@ -144,26 +138,29 @@ void CDownPropGeneralPP::Update(const CDownloadItemArray& downloads)
     DWORD size = pItem->GetSize();
     DWORD done = pItem->GetBytesDone();
     CString name = pItem->GetFileName();
-    SetText(m_pName, name.IsEmpty() ? ResourceString(IDS_DOWNPROP_REDIRECTED).GetString() : name.GetString());
-    SetText(m_pServer, pItem->GetServer());
+    if (name.IsEmpty())
+        name = ResourceString(IDS_DOWNPROP_REDIRECTED);
+    SetTextIfChanged(m_pName, name);
+    SetTextIfChanged(m_pServer, pItem->GetServer());
     if (size != 0) {
         bool blocks = pItem->IsRangesReset() != FALSE;
         if (m_pPlain)
             m_pPlain->SetTextColor(blocks ? kBlocksResume : kAllowsResume);
-        SetText(m_pResume, ResourceString(blocks ? IDS_DOWNPROP_BLOCKS_RESUME : IDS_DOWNPROP_ALLOWS_RESUME));
+        SetTextIfChanged(m_pResume,
+                         ResourceString(blocks ? IDS_DOWNPROP_BLOCKS_RESUME : IDS_DOWNPROP_ALLOWS_RESUME));
         if (m_pResume)
             m_pResume->Invalidate();
     } else {
-        SetText(m_pResume, "");
+        SetTextIfChanged(m_pResume, "");
     }
     CString progress;
     progress.Format(ResourceString(IDS_DOWNPROP_PROGRESS), FormatFileSize(done, 0).GetString(),
                     FormatFileSize(size, 0).GetString(), FormatFileSize(pItem->GetSpeed(), 0).GetString());
-    SetText(m_pProgressText, progress);
+    SetTextIfChanged(m_pProgressText, progress);
     CString completion;
     completion.Format(ResourceString(IDS_DOWNPROP_COMPLETED_IN), FormatDuration(pItem->GetTimeLeft()).GetString());
-    SetText(m_pTimeText, completion);
-    SetText(m_pStatus, FormatDownloadStatus(pItem));
+    SetTextIfChanged(m_pTimeText, completion);
+    SetTextIfChanged(m_pStatus, FormatDownloadStatus(pItem));
     if (m_pProgress) {
         m_pProgress->SetTotal(size);
         m_pProgress->SetPos(done);

@@ -3,6 +3,8 @@
 // from the window's downloads. User-interface thread only.
 #pragma once
 
+#include <cstring>
+
 #include "classlib/PropertyPage.h"
 #include "uikit/HybridCtrl.h"
 
@@ -45,6 +47,14 @@ inline CString ResourceString(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// Gives a text or edit element a new text; an unchanged text causes no repaint.
+template <class TElement>
+void SetTextIfChanged(TElement* pElement, const char* text)
+{
+    if (pElement && strcmp(pElement->GetText(), text) != 0)
+        pElement->SetText(text);
 }
 
 // Releases a pointer the markup handed back and clears it.

@@ -16,8 +16,7 @@ void SetNumber(ITextElement* pText, ULONGLONG value)
 {
     CString text;
     text.Format("%llu", static_cast<unsigned long long>(value));
-    if (pText && strcmp(pText->GetText(), text) != 0)
-        pText->SetText(text);
+    SetTextIfChanged(pText, text);
 }
 
 ULONGLONG Percent(ULONGLONG part, ULONGLONG size) { return size ? part * 100 / size : 0; }
