@@ -1,7 +1,8 @@
 // The download properties window opened in this process on downloads of the real downloader against nginx
 // and the fault server: its pages and texts, its sections moving while a five-section download runs, sums
 // for several downloads, removal of its downloads, closing on request, its saved rectangle and its
-// notification-area icon (through a recording stand-in for the shell).
+// notification-area icon (through a recording stand-in for the shell); and the resources the program holds
+// for it.
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
@@ -478,6 +479,41 @@ TEST(DownPropTrayTip, IconsFollowThePercent)
     EXPECT_EQ(IDI_DOWNPROP_TRAY_9, CDownPropDlg::TrayIconForPercent(50));
     EXPECT_EQ(IDI_DOWNPROP_TRAY_17, CDownPropDlg::TrayIconForPercent(99));
     EXPECT_EQ(IDI_DOWNPROP_TRAY_18, CDownPropDlg::TrayIconForPercent(100));
+}
+
+// The program's own module holds the window's templates, icons, texts and its icon's menu.
+TEST(DownPropProgramResources, TemplatesIconsTextsAndTheTrayMenu)
+{
+    HMODULE hProgram = ::LoadLibraryExA(tw_test::WinPath(TW_PROGRAM_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, hProgram) << TW_PROGRAM_EXE;
+    for (int id : {IDD_DOWNPROP, IDD_DOWNPROP_GENERAL, IDD_DOWNPROP_DETAILS, IDD_DOWNPROP_SECTIONS})
+        EXPECT_NE(nullptr, ::FindResourceA(hProgram, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5))) << id;
+    std::vector<int> icons = {IDI_DOWNPROP_FILE, IDI_DOWNPROP_ONE, IDI_DOWNPROP_SEVERAL, IDI_DOWNPROP_ONE_BIG,
+                              IDI_DOWNPROP_SEVERAL_BIG, IDI_DOWNPROP_TRAY_FAILED, IDI_DOWNPROP_TRAY_PAUSED};
+    for (int percent = 0; percent <= 100; ++percent)
+        icons.push_back(CDownPropDlg::TrayIconForPercent(percent));
+    for (int id : icons)
+        EXPECT_NE(nullptr, ::FindResourceA(hProgram, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14))) << id;
+    auto text = [&](UINT id) {
+        char buf[256] = "";
+        int n = ::LoadStringA(hProgram, id, buf, sizeof buf);
+        return std::string(buf, n > 0 ? n : 0);
+    };
+    EXPECT_EQ("%d downloads", text(IDS_DOWNPROP_TIP_COUNT));
+    EXPECT_EQ(" - %d downloads", text(IDS_DOWNPROP_CAPTION_COUNT));
+    EXPECT_EQ("%s of %s is downloaded at %s/sec", text(IDS_DOWNPROP_PROGRESS));
+    EXPECT_EQ("<redirected>", text(IDS_DOWNPROP_REDIRECTED));
+    HMENU hMenu = ::LoadMenuA(hProgram, MAKEINTRESOURCEA(IDM_CONTEXT_MENUS));
+    ASSERT_NE(nullptr, hMenu);
+    HMENU hTray = ::GetSubMenu(hMenu, IDM_DOWNPROP_TRAY_POPUP);
+    ASSERT_NE(nullptr, hTray);
+    char caption[64] = "";
+    ::GetMenuStringA(hMenu, IDM_DOWNPROP_TRAY_POPUP, caption, sizeof caption, MF_BYPOSITION);
+    EXPECT_STREQ("Tray (dnl prop)", caption);
+    EXPECT_EQ(1, ::GetMenuItemCount(hTray));
+    EXPECT_EQ(static_cast<UINT>(ID_DOWNPROP_RESTORE), ::GetMenuItemID(hTray, 0));
+    ::DestroyMenu(hMenu);
+    ::FreeLibrary(hProgram);
 }
 
 }  // namespace
