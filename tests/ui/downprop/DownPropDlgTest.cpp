@@ -1,5 +1,5 @@
-// The download properties window opened in this process on downloads of the real downloader against nginx
-// and the fault server: its pages and texts, its sections moving while a five-section download runs, sums
+// The download properties window opened in this process on downloads of the real downloader against the
+// fault server: its pages and texts, its sections moving while a five-section download runs, sums
 // for several downloads, removal of its downloads, closing on request, its saved rectangle and its
 // notification-area icon (through a recording stand-in for the shell); and the resources the program holds
 // for it.
@@ -445,6 +445,39 @@ TEST_F(DownProp, WaitingDownloadsShowAnEmptyStatusAndTakeThePriorityChosen)
     ASSERT_TRUE(PumpUntil([&] { return Caption(m_hDlg) == "0%  - 2 downloads"; }));
     Pump(2 * CDownPropDlg::RefreshMs);
     SaveShot(m_hDlg, "downprop-waiting");
+}
+
+TEST_F(DownProp, ASiteThatIgnoresRangesShowsThatItBlocksResuming)
+{
+    IDownloadItem* pItem = Add(FaultUrl("/data/4000000?norange=1&slow=100"));
+    ASSERT_NE(nullptr, pItem);
+    ASSERT_TRUE(WaitUntil([&] { return pItem->IsRangesReset() && pItem->GetSize() != 0; }, 30000));
+    ASSERT_TRUE(Open({pItem}));
+    std::vector<std::string> general = Texts(Sheet()->GetGeneralPage()->GetCtrl());
+    ASSERT_GE(general.size(), 6u);
+    EXPECT_EQ("Site blocks resuming", general[5]);
+    SaveShot(m_hDlg, "downprop-blocks-resuming");
+    pItem->Pause();
+}
+
+TEST_F(DownProp, LosingTheActivationClosesTheWindowWhenAsked)
+{
+    IDownloadItem* pItem = Add(FaultUrl("/data/1000"));
+    ASSERT_TRUE(pItem && WaitUntil([&] { return pItem->IsFinished() != FALSE; }, 30000));
+    SetCloseDnlPropInactive(TRUE);
+    ASSERT_TRUE(Open({pItem}));
+    ::SetForegroundWindow(m_hDlg);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == m_hDlg; }, 10000));
+    HWND hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 500, 100, 60, nullptr,
+                                    nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hOther);
+    ::SetForegroundWindow(hOther);
+    bool closed = PumpUntil([&] { return !IsOpen(); }, 10000);
+    SetCloseDnlPropInactive(FALSE);
+    ::DestroyWindow(hOther);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(1u, m_owner.removed.size());
+    m_pDlg = nullptr;
 }
 
 struct TipCase
