@@ -154,6 +154,13 @@ BOOL CDownPropDlg::OnInitDialog()
     if (QueryDownloader(&m_pDownloader, FALSE) && m_pDownloader)
         m_pDownloader->Advise(&m_sink);
 
+    // The notification-area icon exists (not shown) before the first refresh gives it its state.
+    m_pTray = new CTrayIcon(m_hWnd);
+    m_pTray->SetMenu(IDM_DOWNPROP_TRAY_POPUP, nullptr);
+    m_pTray->SetMinimizeToTray(GetDnlPropMinToTray());
+    static const int kFirst[] = {IDI_DOWNPROP_TRAY_0, -1};
+    m_pTray->SetIcons(kFirst);
+
     Refresh();
     SetTimer(TimerRefresh, RefreshMs);
 
@@ -175,14 +182,6 @@ BOOL CDownPropDlg::OnInitDialog()
     ModifyStyleEx(WS_EX_CONTROLPARENT, WS_EX_APPWINDOW);
     ShowWindow(SW_SHOW);
 
-    m_pTray = new CTrayIcon(m_hWnd);
-    m_pTray->SetMenu(IDM_DOWNPROP_TRAY_POPUP, nullptr);
-    m_pTray->SetMinimizeToTray(GetDnlPropMinToTray());
-    static const int kFirst[] = {IDI_DOWNPROP_TRAY_0, -1};
-    m_pTray->SetIcons(kFirst);
-    // The refresh above ran before the icon existed: the next one sets it.
-    CSingleLock lock(&m_lock, TRUE);
-    m_bDirty = TRUE;
     return TRUE;
 }
 
