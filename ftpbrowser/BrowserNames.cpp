@@ -27,3 +27,15 @@ CString WithTrailingSeparator(const CString& csText, char chSeparator)
     out += chSeparator;
     return out;
 }
+
+bool IsValidBrowserName(const char* pszName)
+{
+    if (pszName == nullptr || *pszName == '\0')
+        return false;
+    for (const char* p = pszName; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr)
+            return false;
+    }
+    return true;
+}
