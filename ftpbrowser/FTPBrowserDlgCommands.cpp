@@ -291,22 +291,8 @@ BOOL CFTPBrowserDlg::OnUpdateCommand(CCmdUI* pCmdUI)
 void CFTPBrowserDlg::UpdateToolBars()
 {
     // The bars are the window's own: their buttons follow this window's update rules.
-    CToolBar* bars[] = {&m_navBar, &m_browseBar};
-    for (CToolBar* pBar : bars) {
-        if (!pBar->m_hWnd)
-            continue;
-        int count = pBar->GetCount();
-        for (int i = 0; i < count; ++i) {
-            UINT id = pBar->GetItemID(i);
-            if (id == 0)
-                continue;
-            CToolCmdUI ui;
-            ui.m_nID = id;
-            ui.m_nIndex = static_cast<UINT>(i);
-            ui.m_hOther = pBar->m_hWnd;
-            ui.DoUpdate(this);
-        }
-    }
+    m_navBar.UpdateButtons(this);
+    m_browseBar.UpdateButtons(this);
 }
 
 void CFTPBrowserDlg::GetTargets(CInterfaceArray<IBrowserNode>& nodes, BOOL bAllSelected)

@@ -13,8 +13,7 @@
 #include "uikit/ITextStyle.h"
 
 CFTPDeleteDlg::CFTPDeleteDlg(const CArray<IBrowserNode*>& nodes, CWnd* pBrowser)
-    : CDialog(IDD, pBrowser), m_hBrowser(pBrowser ? pBrowser->m_hWnd : nullptr), m_pFailure(nullptr),
-      m_pSuccess(nullptr), m_nCurrent(0), m_nSucceeded(0), m_bWaiting(false), m_bRunning(false), m_bDone(false)
+    : CFTPWalkDlg(IDD, pBrowser), m_pFailure(nullptr), m_pSuccess(nullptr), m_nSucceeded(0)
 {
     for (int i = 0; i < nodes.GetSize(); ++i) {
         if (IBrowserNode* pNode = nodes[i]) {
@@ -36,7 +35,7 @@ CFTPDeleteDlg::~CFTPDeleteDlg()
 
 BOOL CFTPDeleteDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CFTPWalkDlg::OnInitDialog();
     m_ctrl.Create(this, IDC_LIST);
     m_ctrl.SetSingleSelection(true);
     m_ctrl.SetBackgroundColor(::GetSysColor(COLOR_BTNFACE));
@@ -96,98 +95,57 @@ void CFTPDeleteDlg::SetRowStatus(int i, const char* pszText, ITextStyle* pStyle)
     m_ctrl.RequestLayout();
 }
 
-void CFTPDeleteDlg::OnOK()
+void CFTPDeleteDlg::OnWalkStarted()
 {
-    if (m_bDone || m_nCurrent >= m_nodes.GetSize()) {
-        EndDialog(IDOK);
-        return;
-    }
-    if (m_bRunning)
-        return;
-    m_bRunning = true;
-    ::EnableWindow(GetDlgItem(IDOK), FALSE);
-    SetDlgItemText(IDCANCEL, "Stop");
     for (ICheckElement* pCheck : m_checks)
         if (pCheck)
             pCheck->Enable(false);
     m_ctrl.InvalidateAll(FALSE);
-    m_nCurrent = 0;
-    SetTimer(TimerWalk, WalkPeriodMs);
 }
 
-void CFTPDeleteDlg::OnCancel()
+bool CFTPDeleteDlg::StartRow(int i)
 {
-    // Stops only the walk: a deletion under way goes on in the FTP engine.
-    KillTimer(TimerWalk);
-    EndDialog(IDCANCEL);
-}
-
-void CFTPDeleteDlg::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == TimerWalk)
-        OnTick();
-    else
-        CDialog::OnTimer(nIDEvent);
-}
-
-void CFTPDeleteDlg::StartCurrent()
-{
-    if (m_nCurrent >= m_nodes.GetSize())
-        return;
-    ICheckElement* pCheck = m_checks[m_nCurrent];
+    ICheckElement* pCheck = m_checks[i];
     if (pCheck && pCheck->GetCheck()) {
-        m_nodes[m_nCurrent]->Delete();
-        m_bWaiting = true;
-    } else {
-        SetRowStatus(m_nCurrent, "Skipped", nullptr);
-        ++m_nCurrent;
+        m_nodes[i]->Delete();
+        return true;
     }
+    SetRowStatus(i, "Skipped", nullptr);
+    return false;
 }
 
-void CFTPDeleteDlg::OnTick()
+bool CFTPDeleteDlg::PollRow(int i)
 {
-    if (m_nCurrent >= m_nodes.GetSize()) {
-        KillTimer(TimerWalk);
-        m_bRunning = false;
-        m_bDone = true;
-        ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
-        SetDlgItemText(IDOK, "Close");
-        ::EnableWindow(GetDlgItem(IDOK), TRUE);
-        if (m_nSucceeded > 0 && m_hBrowser) {
-            IBrowserFolder* pFolder = nullptr;
-            if (SUCCEEDED(m_nodes[0]->QueryInterface(IID_IBrowserFolder, reinterpret_cast<void**>(&pFolder)))) {
-                IBrowserFolder* pParent = nullptr;
-                if (pFolder->GetParent(&pParent)) {
-                    ::PostMessageA(m_hBrowser, CFTPBrowserDlg::MsgSelectFolder, reinterpret_cast<WPARAM>(pParent), 0);
-                    pParent->Release();
-                }
-                pFolder->Release();
-            }
-            ::PostMessageA(m_hBrowser, WM_COMMAND, MAKEWPARAM(ID_FTPB_REFRESH, 0), 0);
-        }
-        return;
-    }
-    if (!m_bWaiting) {
-        StartCurrent();
-        return;
-    }
     CString result;
-    switch (m_nodes[m_nCurrent]->GetStatus(&result, nullptr)) {
+    switch (m_nodes[i]->GetStatus(&result, nullptr)) {
     case FTPStatusRunning:
-        return;
+        return false;
     case FTPStatusDone:
-        SetRowStatus(m_nCurrent, "OK", m_pSuccess);
+        SetRowStatus(i, "OK", m_pSuccess);
         ++m_nSucceeded;
         break;
     case FTPStatusCancelled:
         break;
     default:
-        SetRowStatus(m_nCurrent, "Failed", m_pFailure);
+        SetRowStatus(i, "Failed", m_pFailure);
         break;
     }
-    m_bWaiting = false;
-    ++m_nCurrent;
-    // The next row is handled at once.
-    if (m_nCurrent < m_nodes.GetSize())
-        StartCurrent();
+    return true;
+}
+
+void CFTPDeleteDlg::OnWalkDone()
+{
+    if (m_nSucceeded == 0 || !m_hBrowser)
+        return;
+    // A deleted folder's item goes with the refresh of its parent, which is selected first.
+    IBrowserFolder* pFolder = nullptr;
+    if (SUCCEEDED(m_nodes[0]->QueryInterface(IID_IBrowserFolder, reinterpret_cast<void**>(&pFolder)))) {
+        IBrowserFolder* pParent = nullptr;
+        if (pFolder->GetParent(&pParent)) {
+            ::PostMessageA(m_hBrowser, CFTPBrowserDlg::MsgSelectFolder, reinterpret_cast<WPARAM>(pParent), 0);
+            pParent->Release();
+        }
+        pFolder->Release();
+    }
+    ::PostMessageA(m_hBrowser, WM_COMMAND, MAKEWPARAM(ID_FTPB_REFRESH, 0), 0);
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "classlib/Collections.h"
-#include "classlib/Dialog.h"
 #include "core/OwningArrays.h"
+#include "ftpbrowser/FTPWalkDlg.h"
 #include "ftpbrowser/IBrowserNode.h"
 #include "uikit/HybridCtrl.h"
 
@@ -13,41 +13,35 @@ struct ICheckElement;
 struct ITextElement;
 struct ITextStyle;
 
-class CFTPDeleteDlg : public CDialog
+class CFTPDeleteDlg : public CFTPWalkDlg
 {
 public:
-    enum { IDD = 273, IDC_LIST = 1107, TimerWalk = 1, WalkPeriodMs = 200 };
+    enum { IDD = 273, IDC_LIST = 1107 };
 
     // Null entries are left out; each node is held by a counted reference while the dialog lives.
     CFTPDeleteDlg(const CArray<IBrowserNode*>& nodes, CWnd* pBrowser);
     ~CFTPDeleteDlg() override;
 
     // For the tests: the rows' status texts and check boxes.
-    int GetRowCount() const { return m_nodes.GetSize(); }
+    int GetRowCount() const override { return m_nodes.GetSize(); }
     CString GetRowStatus(int i) const;
     void SetRowChecked(int i, bool bChecked);
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnWalkStarted() override;
+    bool StartRow(int i) override;
+    bool PollRow(int i) override;
+    void OnWalkDone() override;
 
 private:
-    void OnTick();
-    void StartCurrent();
     void SetRowStatus(int i, const char* pszText, ITextStyle* pStyle);
 
     CInterfaceArray<IBrowserNode> m_nodes;
     CInterfaceArray<ICheckElement> m_checks;
     CInterfaceArray<ITextElement> m_texts;
-    HWND m_hBrowser;
     CHybridCtrl m_ctrl;
     ITextStyle* m_pFailure;
     ITextStyle* m_pSuccess;
-    int m_nCurrent;
     int m_nSucceeded;
-    bool m_bWaiting;
-    bool m_bRunning;
-    bool m_bDone;
 };

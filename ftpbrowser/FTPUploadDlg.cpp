@@ -11,8 +11,7 @@
 #include "uikit/IHybridItem.h"
 
 CFTPUploadDlg::CFTPUploadDlg(IBrowserFolder* pFolder, CWnd* pBrowser)
-    : CDialog(IDD, pBrowser), m_pFolder(pFolder), m_hBrowser(pBrowser ? pBrowser->m_hWnd : nullptr), m_nCurrent(0),
-      m_bWaiting(false), m_bRunning(false), m_bDone(false)
+    : CFTPWalkDlg(IDD, pBrowser), m_pFolder(pFolder)
 {
     if (m_pFolder)
         m_pFolder->AddRef();
@@ -29,7 +28,7 @@ CFTPUploadDlg::~CFTPUploadDlg()
 
 BOOL CFTPUploadDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CFTPWalkDlg::OnInitDialog();
     RECT rc;
     HWND hArea = GetDlgItem(IDC_AREA);
     ::GetWindowRect(hArea, &rc);
@@ -45,13 +44,13 @@ BOOL CFTPUploadDlg::OnInitDialog()
 
 void CFTPUploadDlg::UpdateUploadButton()
 {
-    if (!m_bRunning && !m_bDone)
+    if (!IsWalking() && !IsDone())
         ::EnableWindow(GetDlgItem(IDOK), m_paths.GetSize() > 0);
 }
 
 BOOL CFTPUploadDlg::AddPath(const char* pszPath)
 {
-    if (!pszPath || !*pszPath || m_bRunning || m_bDone)
+    if (!pszPath || !*pszPath || IsWalking() || IsDone())
         return FALSE;
     for (int i = 0; i < m_paths.GetSize(); ++i)
         if (m_paths[i].CompareNoCase(pszPath) == 0)
@@ -94,7 +93,7 @@ BOOL CFTPUploadDlg::OnCommandId(UINT nID)
         OnRemove();
         return TRUE;
     default:
-        return CDialog::OnCommandId(nID);
+        return CFTPWalkDlg::OnCommandId(nID);
     }
 }
 
@@ -111,7 +110,7 @@ void CFTPUploadDlg::OnAdd()
 
 void CFTPUploadDlg::OnRemove()
 {
-    if (m_bRunning || m_bDone)
+    if (IsWalking() || IsDone())
         return;
     for (int i = m_paths.GetSize() - 1; i >= 0; --i) {
         IHybridItem* pCell = m_cells[i];
@@ -127,67 +126,23 @@ void CFTPUploadDlg::OnRemove()
     UpdateUploadButton();
 }
 
-void CFTPUploadDlg::OnOK()
+void CFTPUploadDlg::OnWalkStarted()
 {
-    if (m_bDone || (m_bRunning == false && m_nCurrent >= m_paths.GetSize() && m_paths.GetSize() > 0)) {
-        EndDialog(IDOK);
-        return;
-    }
-    if (m_bRunning || m_paths.GetSize() == 0 || !m_pFolder)
-        return;
-    m_bRunning = true;
-    ::EnableWindow(GetDlgItem(IDOK), FALSE);
     ::EnableWindow(GetDlgItem(IDC_ADD), FALSE);
     ::EnableWindow(GetDlgItem(IDC_REMOVE), FALSE);
-    SetDlgItemText(IDCANCEL, "Stop");
-    m_nCurrent = 0;
-    SetTimer(TimerWalk, WalkPeriodMs);
 }
 
-void CFTPUploadDlg::OnCancel()
+bool CFTPUploadDlg::StartRow(int i)
 {
-    KillTimer(TimerWalk);
-    // A running transfer is cancelled with the dialog.
-    if (m_bWaiting && m_pFolder)
-        m_pFolder->StopListing();
-    EndDialog(IDCANCEL);
+    if (!m_pFolder)
+        return false;
+    m_pFolder->Upload(m_paths[i]);
+    return true;
 }
 
-void CFTPUploadDlg::OnTimer(UINT_PTR nIDEvent)
+bool CFTPUploadDlg::PollRow(int i)
 {
-    if (nIDEvent == TimerWalk)
-        OnTick();
-    else
-        CDialog::OnTimer(nIDEvent);
-}
-
-void CFTPUploadDlg::StartCurrent()
-{
-    if (m_nCurrent >= m_paths.GetSize())
-        return;
-    m_pFolder->Upload(m_paths[m_nCurrent]);
-    m_bWaiting = true;
-}
-
-void CFTPUploadDlg::OnTick()
-{
-    if (m_nCurrent >= m_paths.GetSize()) {
-        KillTimer(TimerWalk);
-        m_bRunning = false;
-        m_bDone = true;
-        ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
-        SetDlgItemText(IDOK, "Close");
-        ::EnableWindow(GetDlgItem(IDOK), TRUE);
-        // The browser shows the folder again whatever the results.
-        if (m_hBrowser)
-            ::PostMessageA(m_hBrowser, WM_COMMAND, MAKEWPARAM(ID_FTPB_REFRESH, 0), 0);
-        return;
-    }
-    if (!m_bWaiting) {
-        StartCurrent();
-        return;
-    }
-    ITextElement* pText = m_texts[m_nCurrent];
+    ITextElement* pText = m_texts[i];
     CString result;
     int percent = 0;
     switch (m_pFolder->GetStatus(&result, &percent)) {
@@ -197,7 +152,7 @@ void CFTPUploadDlg::OnTick()
         if (pText)
             pText->SetText(text);
         m_ctrl.RequestLayout();
-        return;
+        return false;
     }
     case FTPStatusDone:
         if (pText)
@@ -210,10 +165,21 @@ void CFTPUploadDlg::OnTick()
             pText->SetText("Failed");
         break;
     }
-    if (IHybridItem* pRow = m_rows[m_nCurrent])
+    if (IHybridItem* pRow = m_rows[i])
         m_ctrl.EnsureVisible(pRow);
     m_ctrl.RequestLayout();
-    m_bWaiting = false;
-    ++m_nCurrent;
-    StartCurrent();
+    return true;
+}
+
+void CFTPUploadDlg::OnWalkDone()
+{
+    // The browser shows the folder again whatever the results.
+    if (m_hBrowser)
+        ::PostMessageA(m_hBrowser, WM_COMMAND, MAKEWPARAM(ID_FTPB_REFRESH, 0), 0);
+}
+
+void CFTPUploadDlg::OnStopped(int)
+{
+    if (m_pFolder)
+        m_pFolder->StopListing();
 }

@@ -4,19 +4,19 @@
 #pragma once
 
 #include "classlib/Collections.h"
-#include "classlib/Dialog.h"
 #include "core/OwningArrays.h"
+#include "ftpbrowser/FTPWalkDlg.h"
 #include "ftpbrowser/IBrowserNode.h"
 #include "uikit/HybridCtrl.h"
 
 struct ITextElement;
 
-class CFTPUploadDlg : public CDialog
+class CFTPUploadDlg : public CFTPWalkDlg
 {
 public:
     enum {
         IDD = 276, IDC_FOLDER = 1111, IDC_AREA = 1137, IDC_LIST = 1107, IDC_ADD = 1008, IDC_REMOVE = 1009,
-        IDC_PATH_CELL = 50214, TimerWalk = 1, WalkPeriodMs = 200
+        IDC_PATH_CELL = 50214
     };
 
     CFTPUploadDlg(IBrowserFolder* pFolder, CWnd* pBrowser);
@@ -24,7 +24,7 @@ public:
 
     // Adds a row per path not listed yet; TRUE when one was added.
     BOOL AddPath(const char* pszPath);
-    int GetRowCount() const { return m_paths.GetSize(); }
+    int GetRowCount() const override { return m_paths.GetSize(); }
     CString GetRowStatus(int i) const;
     // Selects the path cell of row i (as a click would), for Remove.
     void SelectRow(int i, bool bSelect);
@@ -32,26 +32,22 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommandId(UINT nID) override;
-    void OnOK() override;
-    void OnCancel() override;
-    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnWalkStarted() override;
+    bool StartRow(int i) override;
+    bool PollRow(int i) override;
+    void OnWalkDone() override;
+    // A transfer under way is cancelled with the dialog.
+    void OnStopped(int) override;
 
 private:
     void OnAdd();
     void OnRemove();
-    void OnTick();
-    void StartCurrent();
     void UpdateUploadButton();
 
     IBrowserFolder* m_pFolder;   // counted
-    HWND m_hBrowser;
     CHybridCtrl m_ctrl;
     CInterfaceArray<IHybridItem> m_rows;
     CInterfaceArray<IHybridItem> m_cells;
     CInterfaceArray<ITextElement> m_texts;
     CStringArray m_paths;
-    int m_nCurrent;
-    bool m_bWaiting;
-    bool m_bRunning;
-    bool m_bDone;
 };

@@ -27,22 +27,7 @@ enum {
     CmdProperties = 32927, CmdDownload = 32921, IdStatus = 1129
 };
 
-void SetDWord(const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, kRoot, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
+void SetDWord(const char* name, DWORD value) { SetUserRegDWord(kRoot, name, value); }
 
 std::string Pattern(size_t size, int seed)
 {
@@ -97,10 +82,10 @@ protected:
         s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
         s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
         ::CreateDirectoryA(s_downloads.c_str(), nullptr);
-        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
-        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+        SetUserRegString("Software\\Wine\\Explorer", "Desktop", "Default");
+        SetUserRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
         RunProcess(s_exe, "/RegServer", 30000);
-        SetString(kRoot, "csDefDownloadFolder", s_downloads);
+        SetUserRegString(kRoot, "csDefDownloadFolder", s_downloads);
         SetDWord("bShowBasket", 0);
         SetDWord("iActiveMainPage", 1);
         SetDWord("bFTPSurferLogin", 1);
