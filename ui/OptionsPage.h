@@ -24,6 +24,8 @@ public:
     void SetModified(BOOL bModified = TRUE);
     BOOL IsModified() const { return m_bModified; }
     BOOL IsInitialised() const { return m_bInitialised; }
+    // For a page made without being shown (another page reaches it): its start-up is over at once.
+    void MarkInitialised() { m_bInitialised = TRUE; }
 
     // The options dialog's page of that index, created when it does not exist yet.
     COptionsPage* GetOptionsPage(int index);
@@ -35,6 +37,8 @@ protected:
     // Enter and Escape inside a page act on the options dialog.
     void OnOK() override;
     void OnCancel() override;
+    // The one handler of the control notifications that change a value.
+    void OnValueChanged() { SetModified(TRUE); }
 
 private:
     BOOL m_bModified = FALSE;
