@@ -38,11 +38,29 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     // The one handler of the control notifications that change a value.
-    void OnValueChanged() { SetModified(TRUE); }
+    void OnValueChanged()
+    {
+        if (!m_bFilling)
+            SetModified(TRUE);
+    }
+    // Fills the controls from the members after start-up (a tab or a list that arrived later) without the
+    // change notifications of that filling marking the page.
+    void FillControls()
+    {
+        m_bFilling = true;
+        UpdateData(FALSE);
+        m_bFilling = false;
+    }
+
+    // Number fields that are not validated: the leading decimal digits of the text (0 without any, the
+    // largest DWORD past it), and a number's decimal text.
+    static DWORD TextToNumber(const char* pszText);
+    static CString NumberToText(DWORD dwValue);
 
 private:
     BOOL m_bModified = FALSE;
     BOOL m_bInitialised = FALSE;
+    bool m_bFilling = false;
 };
 
 // The options dialog's side of COptionsPage: implemented by the dialog.
