@@ -196,8 +196,10 @@ BOOL CProxyOptionsPage::Apply()
         Message(IDS_OPTPROXY_FTP_VIA_HTTP_NO_HTTP);
         return FALSE;
     }
+    // An empty address is no address: the record keeps the one it has, and an FTP proxy needs one.
     CFTPProxyInfo ftp = m_ftp;
-    if (ftp.Set(m_csFTPAddress, m_iFTPPort, m_iFTPMode, m_bPasv, m_csFTPUser, m_csFTPPassword)) {
+    const char* pszFTPAddress = m_csFTPAddress.IsEmpty() ? nullptr : static_cast<const char*>(m_csFTPAddress);
+    if (ftp.Set(pszFTPAddress, m_iFTPPort, m_iFTPMode, m_bPasv, m_csFTPUser, m_csFTPPassword)) {
         m_ftp = ftp;
         SetFTP_ProxyInfo(m_ftp);
     } else if (m_iFTPMode == FTPProxyServer) {
