@@ -267,3 +267,49 @@ TEST_F(OptionsProgramTest, ALowerFastQuotaSlowsTheRunningDownload)
     EXPECT_LT(PatternPrefix(Target()), kSize);
     EXPECT_TRUE(CloseProgram(hFrame, kLimitMs));
 }
+
+TEST_F(OptionsProgramTest, TheDialUpQuestionOpensTheDialUpPageAndTheSiteManagerShowsItsPageThere)
+{
+    PutString(nullptr, "csActiveDialUp", "");
+    ProgramProcess app;
+    ASSERT_TRUE(StartProcess(app, s_exe, ""));
+    HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs);
+    ASSERT_NE(nullptr, hFrame);
+
+    // Dial-Up/Hang-Up without an entry asks whether to specify one; Yes opens the Dial-Up page.
+    ::PostMessageA(hFrame, WM_COMMAND, 32791, 0);
+    HWND hBox = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770"))
+            if (::IsWindowVisible(h) && !MessageBoxText(h).empty())
+                hBox = h;
+        return hBox != nullptr;
+    }, kLimitMs));
+    EXPECT_EQ("No dial-up connnection is specified. Do you want to specify it now?", MessageBoxText(hBox));
+    ::PostMessageA(hBox, WM_COMMAND, IDYES, 0);
+    HWND hOptions = WaitForOptions(app.pi.dwProcessId);
+    ASSERT_NE(nullptr, hOptions);
+    HWND hDialUp = WaitForPage(hOptions, 1057);
+    ASSERT_NE(nullptr, hDialUp);
+    // The system's phone book is empty under Wine: once scanned, only "Never dial".
+    HWND hEntries = ::GetDlgItem(hDialUp, 1030);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(hEntries) != FALSE; }, kLimitMs));
+    EXPECT_EQ(1, SendBounded(hEntries, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ("Never dial", ControlText(hDialUp, 1030));
+    SaveScreenshot(TW_UI_SHOT_DIR, "program-options-dialup", hOptions);
+    EXPECT_EQ(2, SendBounded(::GetDlgItem(hOptions, kPageList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                             LVNI_SELECTED));
+
+    // The Site Manager command shows page 9 in the open dialog; the list's selection stays.
+    ::PostMessageA(hFrame, WM_COMMAND, 32821, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hDialUp); }, kLimitMs));
+    EXPECT_EQ(2, SendBounded(::GetDlgItem(hOptions, kPageList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                             LVNI_SELECTED));
+    int dialogs = 0;
+    for (HWND h : TopLevelWindows(app.pi.dwProcessId, "#32770"))
+        dialogs += WindowText(h) == "Options" ? 1 : 0;
+    EXPECT_EQ(1, dialogs);
+    ::PostMessageA(hOptions, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hOptions); }, kLimitMs));
+    EXPECT_TRUE(CloseProgram(hFrame, kLimitMs));
+}
