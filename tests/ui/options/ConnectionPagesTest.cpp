@@ -376,3 +376,32 @@ TEST_F(ConnectionPagesTest, AutomationShowsTheStoredValuesAndMakesOrRemovesTheSt
     EXPECT_TRUE(PressOK().empty());
     EXPECT_FALSE(FindShortcut(program, CSIDL_STARTUP, link));
 }
+
+TEST_F(ConnectionPagesTest, ProxyImportShowsTheBrowsersProxyAndMarksThePage)
+{
+    const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+    CRegistryKey browser;
+    ASSERT_TRUE(browser.Create(HKEY_CURRENT_USER, kInternetSettings));
+    CString previous;
+    BOOL hadPrevious = browser.ReadString("ProxyServer", &previous);
+    browser.WriteString("ProxyServer", "http=127.0.0.1:3129;ftp=ftpgate.example:2121");
+    m_f.Load();
+    ASSERT_NE(nullptr, m_f.Open(OptionsPageProxy));
+    HWND hPage = ShownPage();
+    EXPECT_FALSE(IsChecked(hPage, IDC_OPTPROXY_HTTP));
+    Click(hPage, IDC_OPTPROXY_IMPORT);
+    EXPECT_TRUE(IsChecked(hPage, IDC_OPTPROXY_HTTP));
+    EXPECT_EQ("127.0.0.1", ItemText(hPage, IDC_OPTPROXY_HTTP_ADDRESS));
+    EXPECT_EQ("3129", ItemText(hPage, IDC_OPTPROXY_HTTP_PORT));
+    EXPECT_EQ("FTP proxy", ComboText(hPage, IDC_OPTPROXY_FTP_MODE));
+    EXPECT_EQ("ftpgate.example", ItemText(hPage, IDC_OPTPROXY_FTP_ADDRESS));
+    EXPECT_TRUE(IsEnabled(hPage, IDC_OPTPROXY_FTP_ADDRESS));
+    EXPECT_TRUE(Page(OptionsPageProxy)->IsModified());
+    EXPECT_TRUE(PressOK().empty());
+    EXPECT_EQ(3129, GetHTTP_ProxyInfo().m_iPort);
+    EXPECT_EQ(FTPProxyServer, GetFTP_ProxyInfo().m_eMode);
+    if (hadPrevious)
+        browser.WriteString("ProxyServer", previous);
+    else
+        ::RegDeleteValueA(browser, "ProxyServer");
+}
