@@ -9,7 +9,7 @@
 
 namespace {
 const char* const kTypeNames[] = {"all downloads (no filtering)", "file category", "status"};
-const int kStatusRows = 27;
+const int kStatusRows = StatusRowCount - 1;
 }  // namespace
 
 CFilterDlg::CFilterDlg(CViewFilter* pFilter, COptionsPage* pPage)
