@@ -16,6 +16,7 @@
 #include "scheduler/SchedulerIds.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
+#include "ui/OptionsDlg.h"
 #include "ui/UiMessages.h"
 
 namespace {
@@ -217,6 +218,9 @@ BOOL CMainFrame::OnCommandId(UINT nID)
         return TRUE;
     case ID_TRAY_EXIT:
         PostMessage(WM_CLOSE);
+        return TRUE;
+    case ID_CONFIGURE_TRAFFIC_MODES:
+        ShowOptionsDialog(OptionsPageTrafficModes);
         return TRUE;
     default:
         break;
