@@ -20,22 +20,21 @@ COptionsPage* NewCategoriesOptionsPage() { return new CCategoriesOptionsPage(); 
 
 CCategoriesOptionsPage::CCategoriesOptionsPage() : COptionsPage(IDD_CATPAGE) {}
 
-HWND CCategoriesOptionsPage::List() const { return GetDlgItem(IDC_CATPAGE_LIST); }
-
 int CCategoriesOptionsPage::GetItemCount() const
 {
-    return static_cast<int>(::SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0));
+    return m_list.m_hWnd ? m_list.GetItemCount() : 0;
 }
 
 const CDownloadCategory* CCategoriesOptionsPage::GetItemCategory(int nIndex) const
 {
-    return GetListRecord<CDownloadCategory>(List(), nIndex);
+    return GetListRecord<CDownloadCategory>(m_list, nIndex);
 }
 
 BOOL CCategoriesOptionsPage::OnInitDialog()
 {
     BOOL result = COptionsPage::OnInitDialog();
-    InsertListColumns(List(), IDS_CATPAGE_COL_NAME, IDS_CATPAGE_COL_EXTENSIONS);
+    m_list.SubclassDlgItem(IDC_CATPAGE_LIST, this);
+    InsertListColumns(m_list, IDS_CATPAGE_COL_NAME, IDS_CATPAGE_COL_EXTENSIONS);
     const int count = GetCategoryCount();
     for (int i = 0; i < count; ++i)
         AppendItem(new CDownloadCategory(GetCategory(i)));
@@ -48,7 +47,7 @@ BOOL CCategoriesOptionsPage::OnInitDialog()
 
 void CCategoriesOptionsPage::OnDestroy()
 {
-    DeleteAllListRecords<CDownloadCategory>(List());
+    DeleteAllListRecords<CDownloadCategory>(m_list);
     COptionsPage::OnDestroy();
 }
 
@@ -60,12 +59,14 @@ void CCategoriesOptionsPage::OnSize(UINT, int, int)
 void CCategoriesOptionsPage::AppendItem(CDownloadCategory* pCategory)
 {
     CString name = pCategory->m_csName, extensions = pCategory->m_csExtList;
-    AppendListRecord(List(), pCategory, name, extensions);
+    AppendListRecord(m_list, pCategory, name, extensions);
 }
 
 void CCategoriesOptionsPage::UpdateButtons()
 {
-    const BOOL selected = GetSelectedListItem(List()) >= 0;
+    if (!m_list.m_hWnd)
+        return;
+    const BOOL selected = m_list.GetNextItem(-1, LVNI_SELECTED) >= 0;
     ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_EDIT), selected);
     ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_REMOVE), selected);
     // Categories past the last position do not load back.
@@ -85,7 +86,7 @@ BOOL CCategoriesOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
         Edit();
         break;
     case IDC_CONTENTLIST_REMOVE: {
-        const int selected = GetSelectedListItem(List());
+        const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
         if (selected >= 0)
             Remove(selected);
         break;
@@ -130,14 +131,15 @@ void CCategoriesOptionsPage::Add()
 
 void CCategoriesOptionsPage::Edit()
 {
-    const int index = GetFocusedListItem(List());
-    CDownloadCategory* category = GetListRecord<CDownloadCategory>(List(), index);
+    const int index = m_list.GetNextItem(-1, LVNI_FOCUSED);
+    CDownloadCategory* category = GetListRecord<CDownloadCategory>(m_list, index);
     if (!category)
         return;
     CCategoryDlg dlg(category);
     if (dlg.DoModal() != IDOK)
         return;
-    SetListItemTexts(List(), index, category->m_csName, category->m_csExtList);
+    m_list.SetItemText(index, 0, category->m_csName);
+    m_list.SetItemText(index, 1, category->m_csExtList);
     SetModified(TRUE);
 }
 
@@ -146,9 +148,9 @@ BOOL CCategoriesOptionsPage::Remove(int nIndex)
     auto* filters = dynamic_cast<CFiltersOptionsPage*>(GetOptionsPage(OptionsPageFilters));
     if (filters && !filters->RemoveCategory(nIndex))
         return FALSE;
-    DeleteListRecord<CDownloadCategory>(List(), nIndex);
+    DeleteListRecord<CDownloadCategory>(m_list, nIndex);
     const int count = GetItemCount();
-    SelectListItem(List(), nIndex < count ? nIndex : count - 1);
+    SelectListItem(m_list, nIndex < count ? nIndex : count - 1);
     SetModified(TRUE);
     return TRUE;
 }
@@ -176,7 +178,7 @@ BOOL CCategoriesOptionsPage::Apply()
     const int count = GetItemCount();
     std::vector<CDownloadCategory> categories;
     for (int i = 0; i < count; ++i) {
-        CDownloadCategory* category = GetListRecord<CDownloadCategory>(List(), i);
+        CDownloadCategory* category = GetListRecord<CDownloadCategory>(m_list, i);
         if (!FolderExists(category->m_csFolder))
             ::CreateDirectoryA(category->m_csFolder, nullptr);
         if (!FolderExists(category->m_csFolder)) {
@@ -191,7 +193,7 @@ BOOL CCategoriesOptionsPage::Apply()
     if (!SetCategories(categories))
         return FALSE;
     for (int i = 0; i < count; ++i)
-        GetListRecord<CDownloadCategory>(List(), i)->m_iNum = i;
+        GetListRecord<CDownloadCategory>(m_list, i)->m_iNum = i;
     NotifySettingsChanged(2);
     return TRUE;
 }
@@ -202,7 +204,7 @@ BOOL CCategoriesOptionsPage::CanLeavePage()
         return TRUE;
     if (AfxMessageBox(IDS_CATPAGE_SAVE_CHANGES, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    if (Apply())
-        SetModified(FALSE);
+    if (auto* dlg = dynamic_cast<COptionsDlg*>(m_pParentWnd))
+        dlg->ApplyPage(OptionsPageCategories);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // categories by index, so every removal first goes through the Filters page (RemoveCategory).
 #pragma once
 
+#include "classlib/ListCtrl.h"
 #include "core/DownloadCategory.h"
 #include "ui/OptionsPage.h"
 
@@ -26,7 +27,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    HWND List() const;
     void UpdateButtons();
     void AppendItem(CDownloadCategory* pCategory);
     void Add();
@@ -34,4 +34,6 @@ private:
     // Removes the category at the index once the Filters page agreed; FALSE when it refused.
     BOOL Remove(int nIndex);
     void Reset();
+
+    CListCtrl m_list;
 };

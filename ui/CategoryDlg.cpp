@@ -9,7 +9,7 @@
 
 CCategoryDlg::CCategoryDlg(CDownloadCategory* pCategory)
     : CCountedDialog(IDD_CATEGORYDLG), m_pCategory(pCategory),
-      m_folder(CBrowseEdit::KIND_FOLDER, IDS_CATEGORYDLG_BROWSE_FOLDER),
+      m_folder(CBrowseEdit::KIND_FOLDER, IDS_NEWDL_BROWSE_FOLDER),
       m_explore(IDB_CATEGORY_EXPLORE, RGB(255, 0, 0), IDS_CATEGORYDLG_EXPLORE)
 {
 }

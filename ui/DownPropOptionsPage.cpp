@@ -39,7 +39,7 @@ BOOL CDownPropOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_DNLPROPPAGE_AUTOCLOSE:
     case IDC_DNLPROPPAGE_MINTOTRAY:
         UpdateDisplayMin();
-        SetModified(TRUE);
+        OnValueChanged();
         return TRUE;
     default:
         return COptionsPage::OnCommand(wParam, lParam);

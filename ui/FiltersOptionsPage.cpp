@@ -6,7 +6,6 @@
 #include "ui/FilterDlg.h"
 #include "ui/OptionsListPage.h"
 #include "ui/OptionsPages.h"
-#include "uikit/ToolkitMessages.h"
 
 namespace {
 const int kButtons[] = {IDC_CONTENTLIST_ADD, IDC_CONTENTLIST_REMOVE, IDC_CONTENTLIST_EDIT, IDC_CONTENTLIST_RESET};
@@ -52,16 +51,10 @@ void CFiltersOptionsPage::OnSize(UINT, int, int)
 LRESULT CFiltersOptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == MsgFilterListReordered) {
-        SetModified(TRUE);
+        OnValueChanged();
         return 0;
     }
     return COptionsPage::WindowProc(message, wParam, lParam);
-}
-
-void CFiltersOptionsPage::FinishStartUp()
-{
-    if (!IsInitialised() && m_hWnd)
-        SendMessage(MsgDeferredInit);
 }
 
 int CFiltersOptionsPage::AppendItem(CViewFilter* pFilter)
@@ -194,7 +187,6 @@ void CFiltersOptionsPage::Reset()
 
 BOOL CFiltersOptionsPage::RemoveCategory(int nIndex)
 {
-    FinishStartUp();
     bool linked = false;
     for (int i = 0; i < m_list.GetCount() && !linked; ++i)
         linked = ItemFilter(i)->HasCategory(nIndex);

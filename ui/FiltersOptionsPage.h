@@ -42,8 +42,6 @@ private:
     // Removes the item and its copy; the same index (or the previous one) becomes caret and selection.
     void DeleteItem(int nIndex);
     void SelectItem(int nIndex);
-    // A page made through another page's request may not have finished its start-up message yet.
-    void FinishStartUp();
     void Add();
     void Edit();
     void Remove();

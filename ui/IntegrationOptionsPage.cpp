@@ -33,7 +33,7 @@ BOOL CIntegrationOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if ((code == BN_CLICKED && (id == IDC_INTEGRPAGE_INTERCEPT || id == IDC_INTEGRPAGE_CLIPBOARD ||
                                 id == IDC_INTEGRPAGE_CONTEXTMENU)) ||
         (code == EN_CHANGE && id == IDC_INTEGRPAGE_EXTLIST)) {
-        SetModified(TRUE);
+        OnValueChanged();
         return TRUE;
     }
     return COptionsPage::OnCommand(wParam, lParam);

@@ -34,52 +34,23 @@ void LayoutOptionsListPage(HWND hPage, int nListId, const int* pButtonIds, int n
     }
 }
 
-void InsertListColumns(HWND hList, UINT nIDFirstTitle, UINT nIDSecondTitle)
+void InsertListColumns(CListCtrl& list, UINT nIDFirstTitle, UINT nIDSecondTitle)
 {
-    ::SendMessageA(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    const UINT ids[2] = {nIDFirstTitle, nIDSecondTitle};
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     RECT client;
-    ::GetClientRect(hList, &client);
+    list.GetClientRect(&client);
+    const UINT ids[2] = {nIDFirstTitle, nIDSecondTitle};
     for (int i = 0; i < 2; ++i) {
         CString title;
         title.LoadString(ids[i]);
-        LVCOLUMNA column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.cx = (client.right - client.left) / 2;
-        column.pszText = const_cast<char*>(title.GetString());
-        column.iSubItem = i;
-        ::SendMessageA(hList, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+        list.InsertColumn(i, title, LVCFMT_LEFT, (client.right - client.left) / 2);
     }
 }
 
-int GetFocusedListItem(HWND hList)
-{
-    return static_cast<int>(::SendMessageA(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-}
-
-int GetSelectedListItem(HWND hList)
-{
-    return static_cast<int>(::SendMessageA(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
-void SelectListItem(HWND hList, int nIndex)
+void SelectListItem(CListCtrl& list, int nIndex)
 {
     if (nIndex < 0)
         return;
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageA(hList, LVM_SETITEMSTATE, nIndex, reinterpret_cast<LPARAM>(&item));
-    ::SendMessageA(hList, LVM_ENSUREVISIBLE, nIndex, FALSE);
-}
-
-void SetListItemTexts(HWND hList, int nIndex, const char* lpszFirst, const char* lpszSecond)
-{
-    const char* texts[2] = {lpszFirst, lpszSecond};
-    for (int i = 0; i < 2; ++i) {
-        LVITEMA item = {};
-        item.iSubItem = i;
-        item.pszText = const_cast<char*>(texts[i] ? texts[i] : "");
-        ::SendMessageA(hList, LVM_SETITEMTEXTA, nIndex, reinterpret_cast<LPARAM>(&item));
-    }
+    list.SetItemState(nIndex, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.EnsureVisible(nIndex, FALSE);
 }

@@ -3,40 +3,32 @@
 #include "resources/resource.h"
 #include "ui/OptionsListPage.h"
 #include "ui/OptionsPages.h"
+#include "ui/SitePropertiesDlg.h"
 
 namespace {
 const int kButtons[] = {IDC_CONTENTLIST_ADD, IDC_CONTENTLIST_REMOVE, IDC_CONTENTLIST_EDIT};
 
-// Runs the Site Properties dialog on the site; a null site asks for a new one, returned through
-// ppCreated. TRUE on OK.
-BOOL EditSiteLogin(HWND, CSiteLogin*, CSiteLogin** ppCreated)
-{
-    if (ppCreated)
-        *ppCreated = nullptr;
-    return FALSE;
-}
 }  // namespace
 
 COptionsPage* NewSitesOptionsPage() { return new CSitesOptionsPage(); }
 
 CSitesOptionsPage::CSitesOptionsPage() : COptionsPage(IDD_SITESPAGE) {}
 
-HWND CSitesOptionsPage::List() const { return GetDlgItem(IDC_SITESPAGE_LIST); }
-
 int CSitesOptionsPage::GetItemCount() const
 {
-    return static_cast<int>(::SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0));
+    return m_list.m_hWnd ? m_list.GetItemCount() : 0;
 }
 
 const CSiteLogin* CSitesOptionsPage::GetItemSite(int nIndex) const
 {
-    return GetListRecord<CSiteLogin>(List(), nIndex);
+    return GetListRecord<CSiteLogin>(m_list, nIndex);
 }
 
 BOOL CSitesOptionsPage::OnInitDialog()
 {
     BOOL result = COptionsPage::OnInitDialog();
-    InsertListColumns(List(), IDS_SITESPAGE_COL_SITE, IDS_SITESPAGE_COL_USER);
+    m_list.SubclassDlgItem(IDC_SITESPAGE_LIST, this);
+    InsertListColumns(m_list, IDS_SITESPAGE_COL_SITE, IDS_SITESPAGE_COL_USER);
     const int count = GetSiteCount();
     for (int i = 0; i < count; ++i)
         AppendItem(new CSiteLogin(GetSite(i)));
@@ -49,7 +41,7 @@ BOOL CSitesOptionsPage::OnInitDialog()
 
 void CSitesOptionsPage::OnDestroy()
 {
-    DeleteAllListRecords<CSiteLogin>(List());
+    DeleteAllListRecords<CSiteLogin>(m_list);
     COptionsPage::OnDestroy();
 }
 
@@ -61,12 +53,14 @@ void CSitesOptionsPage::OnSize(UINT, int, int)
 void CSitesOptionsPage::AppendItem(CSiteLogin* pSite)
 {
     CString site = pSite->m_csSite, user = pSite->m_login.GetUser();
-    AppendListRecord(List(), pSite, site, user);
+    AppendListRecord(m_list, pSite, site, user);
 }
 
 void CSitesOptionsPage::UpdateButtons()
 {
-    const BOOL focused = GetFocusedListItem(List()) >= 0;
+    if (!m_list.m_hWnd)
+        return;
+    const BOOL focused = m_list.GetNextItem(-1, LVNI_FOCUSED) >= 0;
     ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_EDIT), focused);
     ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_REMOVE), focused);
 }
@@ -110,8 +104,11 @@ BOOL CSitesOptionsPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CSitesOptionsPage::Add()
 {
-    CSiteLogin* created = nullptr;
-    if (!EditSiteLogin(m_hWnd, nullptr, &created) || !created)
+    CSitePropertiesDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return;
+    CSiteLogin* created = dlg.TakeNewSite();
+    if (!created)
         return;
     AppendItem(created);
     SetModified(TRUE);
@@ -119,20 +116,24 @@ void CSitesOptionsPage::Add()
 
 void CSitesOptionsPage::Edit()
 {
-    const int index = GetFocusedListItem(List());
-    CSiteLogin* site = GetListRecord<CSiteLogin>(List(), index);
-    if (!site || !EditSiteLogin(m_hWnd, site, nullptr))
+    const int index = m_list.GetNextItem(-1, LVNI_FOCUSED);
+    CSiteLogin* site = GetListRecord<CSiteLogin>(m_list, index);
+    if (!site)
         return;
-    SetListItemTexts(List(), index, site->m_csSite, site->m_login.GetUser());
+    CSitePropertiesDlg dlg(site);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_list.SetItemText(index, 0, site->m_csSite);
+    m_list.SetItemText(index, 1, site->m_login.GetUser());
     SetModified(TRUE);
 }
 
 void CSitesOptionsPage::Remove()
 {
-    const int index = GetFocusedListItem(List());
+    const int index = m_list.GetNextItem(-1, LVNI_FOCUSED);
     if (index < 0)
         return;
-    DeleteListRecord<CSiteLogin>(List(), index);
+    DeleteListRecord<CSiteLogin>(m_list, index);
     SetModified(TRUE);
 }
 
@@ -141,6 +142,6 @@ BOOL CSitesOptionsPage::Apply()
     RemoveAllSites();
     const int count = GetItemCount();
     for (int i = 0; i < count; ++i)
-        AddSite(*GetListRecord<CSiteLogin>(List(), i));
+        AddSite(*GetListRecord<CSiteLogin>(m_list, i));
     return TRUE;
 }

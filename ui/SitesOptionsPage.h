@@ -2,6 +2,7 @@
 // (with the Site Properties dialog) and replaces the stored list, in list order, only in Apply.
 #pragma once
 
+#include "classlib/ListCtrl.h"
 #include "core/SiteLogin.h"
 #include "ui/OptionsPage.h"
 
@@ -23,10 +24,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    HWND List() const;
     void UpdateButtons();
     void AppendItem(CSiteLogin* pSite);
     void Add();
     void Edit();
     void Remove();
+
+    CListCtrl m_list;
 };

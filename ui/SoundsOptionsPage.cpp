@@ -63,11 +63,11 @@ BOOL CSoundsOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
     int row = -1;
     if (code == BN_CLICKED && (row = RowOf(kCheckIds, id)) >= 0) {
         UpdateRow(row);
-        SetModified(TRUE);
+        OnValueChanged();
         return TRUE;
     }
     if (code == EN_CHANGE && RowOf(kFileIds, id) >= 0) {
-        SetModified(TRUE);
+        OnValueChanged();
         return TRUE;
     }
     if (code == BN_CLICKED && (row = RowOf(kPlayIds, id)) >= 0) {

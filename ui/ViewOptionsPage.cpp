@@ -57,7 +57,7 @@ BOOL CViewOptionsPage::OnInitDialog()
 LRESULT CViewOptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == MsgColorPicked) {
-        SetModified(TRUE);
+        OnValueChanged();
         return 0;
     }
     return COptionsPage::WindowProc(message, wParam, lParam);
@@ -68,7 +68,7 @@ BOOL CViewOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
     if ((code == BN_CLICKED && (id == IDC_VIEWPAGE_MINTOTRAY || id == IDC_VIEWPAGE_ANIMATETRAY)) ||
         (code == CBN_SELCHANGE && id == IDC_VIEWPAGE_DOUBLECLICK)) {
-        SetModified(TRUE);
+        OnValueChanged();
         return TRUE;
     }
     return COptionsPage::OnCommand(wParam, lParam);

@@ -14,7 +14,6 @@
 #include "ui/CategoriesOptionsPage.h"
 #include "ui/FiltersOptionsPage.h"
 #include "ui/OptionsDlg.h"
-#include "ui/OptionsListPage.h"
 #include "ui/ShellExplore.h"
 
 using namespace optpage_test;
@@ -130,7 +129,7 @@ protected:
     T* Show(int index)
     {
         if (!m_host)
-            m_host.reset(new CTestOptionsHost());
+            m_host.reset(new COptionsSession());
         EXPECT_TRUE(m_host->ShowPage(index));
         T* page = PageOf<T>(*m_host, index);
         EXPECT_TRUE(page && PumpUntil([&] { return page->IsInitialised() != FALSE; }));
@@ -138,7 +137,7 @@ protected:
     }
 
     std::unique_ptr<CSettingsRoot> m_root;
-    std::unique_ptr<CTestOptionsHost> m_host;
+    std::unique_ptr<COptionsSession> m_host;
     std::string m_folder;
 };
 
@@ -154,7 +153,7 @@ TEST_F(CategoryFilterPagesTest, RemovingALinkedCategoryReachesTheFiltersAndAfter
     EXPECT_FALSE(IsEnabled(*categories, IDC_CONTENTLIST_REMOVE));
     ASSERT_EQ(nullptr, m_host->Existing(OptionsPageFilters));
 
-    SelectListItem(list, 1);
+    SelectRow(list, 1);
     std::string asked;
     EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_REMOVE,
                                {AnswerMessage("There is one or more filters linked with this category.", IDYES, &asked)}));
@@ -162,8 +161,8 @@ TEST_F(CategoryFilterPagesTest, RemovingALinkedCategoryReachesTheFiltersAndAfter
               "proceed?", asked);
 
     EXPECT_EQ((std::vector<std::string>{"Music", "Docs"}), CategoryNames(categories));
-    EXPECT_EQ(1, GetSelectedListItem(list));
-    EXPECT_EQ(1, GetFocusedListItem(list));
+    EXPECT_EQ(1, NextRow(list, LVNI_SELECTED));
+    EXPECT_EQ(1, NextRow(list, LVNI_FOCUSED));
     EXPECT_TRUE(categories->IsModified());
     // The Filters page was made by that removal, never shown, and still counts as changed.
     auto* filters = dynamic_cast<CFiltersOptionsPage*>(m_host->Existing(OptionsPageFilters));
@@ -176,8 +175,8 @@ TEST_F(CategoryFilterPagesTest, RemovingALinkedCategoryReachesTheFiltersAndAfter
     EXPECT_EQ(3, GetCategoryCount());
     EXPECT_EQ(4u, StoredFilterNames().size());
 
-    ASSERT_TRUE(m_host->ApplyAll());
-    EXPECT_FALSE(filters->IsModified());
+    ClickNow(*m_host, IDOK);
+    EXPECT_EQ(nullptr, COptionsDlg::GetInstance());
     ReloadSettings();
     ASSERT_EQ(2, GetCategoryCount());
     EXPECT_STREQ("Music", GetCategory(0).m_csName);
@@ -195,7 +194,7 @@ TEST_F(CategoryFilterPagesTest, AnsweringNoLeavesTheCategoryAndTheFilters)
     StoreThreeCategories();
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
-    SelectListItem(::GetDlgItem(*categories, IDC_CATPAGE_LIST), 2);
+    SelectRow(::GetDlgItem(*categories, IDC_CATPAGE_LIST), 2);
     EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_REMOVE,
                                {AnswerMessage("There is one or more filters linked", IDNO)}));
     EXPECT_EQ((std::vector<std::string>{"Music", "Video", "Docs"}), CategoryNames(categories));
@@ -216,7 +215,7 @@ TEST_F(CategoryFilterPagesTest, RemovingTheLastCategoryOfTheOnlyFilterLeavesAFil
     ReloadSettings();
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
-    SelectListItem(::GetDlgItem(*categories, IDC_CATPAGE_LIST), 0);
+    SelectRow(::GetDlgItem(*categories, IDC_CATPAGE_LIST), 0);
     EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_REMOVE, {AnswerMessage("There is one or more", IDYES)}));
     auto* page = dynamic_cast<CFiltersOptionsPage*>(m_host->Existing(OptionsPageFilters));
     ASSERT_TRUE(page);

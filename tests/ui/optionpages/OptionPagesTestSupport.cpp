@@ -1,102 +1,32 @@
 #include "OptionPagesTestSupport.h"
 
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include "core/RegistryRoot.h"
 #include "core/Settings.h"
 #include "ui/OptionsDlg.h"
-#include "ui/OptionsPages.h"
 
 namespace optpage_test {
 
 namespace {
-
 const char kTestRoot[] = "Software\\Orvane\\TarnwickOptionPagesTest";
-
-COptionsPage* NewPage(int index)
-{
-    typedef COptionsPage* (*PFN_NEW)();
-    static const PFN_NEW makers[14] = {
-        NewGeneralOptionsPage,     NewProxyOptionsPage,  NewDialUpOptionsPage,     NewTrafficModesOptionsPage,
-        NewCategoriesOptionsPage,  NewFiltersOptionsPage, NewViewOptionsPage,      NewDownPropOptionsPage,
-        NewIntegrationOptionsPage, NewSitesOptionsPage,   NewSoundsOptionsPage,    NewBasketOptionsPage,
-        NewAutomationOptionsPage,  NewSearchEnginesOptionsPage,
-    };
-    return index >= 0 && index < 14 ? makers[index]() : nullptr;
-}
-
 }  // namespace
 
-CTestOptionsHost::CTestOptionsHost()
+COptionsSession::~COptionsSession()
 {
-    RECT rc = {60, 60, 60 + 560, 60 + 420};
-    CreateEx(0, RegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE)),
-             "Option page host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rc, static_cast<HWND>(nullptr), 0);
+    if (COptionsDlg* dlg = Dialog())
+        ::DestroyWindow(dlg->m_hWnd);
 }
 
-CTestOptionsHost::~CTestOptionsHost()
+BOOL COptionsSession::ShowPage(int index)
 {
-    for (COptionsPage*& page : m_pages) {
-        if (page) {
-            page->DestroyWindow();
-            delete page;
-            page = nullptr;
-        }
-    }
-    DestroyWindow();
-}
-
-COptionsPage* CTestOptionsHost::GetPage(int index)
-{
-    if (index < 0 || index >= 14)
-        return nullptr;
-    if (!m_pages[index]) {
-        COptionsPage* page = NewPage(index);
-        if (!page)
-            return nullptr;
-        if (!page->CreatePage(this)) {
-            delete page;
-            return nullptr;
-        }
-        m_pages[index] = page;
-    }
-    return m_pages[index];
-}
-
-BOOL CTestOptionsHost::ShowPage(int index)
-{
-    if (m_current == index)
-        return TRUE;
-    if (m_current >= 0 && !m_pages[m_current]->CanLeavePage())
+    ShowOptionsDialog(index);
+    COptionsDlg* dlg = Dialog();
+    if (!dlg || dlg->GetCurrentIndex() != index)
         return FALSE;
-    COptionsPage* page = GetPage(index);
-    if (!page)
-        return FALSE;
-    RECT client;
-    GetClientRect(&client);
-    ::InflateRect(&client, -10, -10);
-    page->MoveWindow(client);
-    page->ShowWindow(SW_SHOW);
-    if (m_current >= 0)
-        m_pages[m_current]->ShowWindow(SW_HIDE);
-    m_current = index;
-    return TRUE;
-}
-
-BOOL CTestOptionsHost::ApplyAll()
-{
-    for (int i = 0; i < 14; ++i) {
-        COptionsPage* page = m_pages[i];
-        if (!page || !page->IsWindow() || !page->IsModified())
-            continue;
-        if (!page->Apply()) {
-            ShowPage(i);
-            return FALSE;
-        }
-        page->SetModified(FALSE);
-    }
-    SaveSettings();
-    return TRUE;
+    COptionsPage* page = dlg->GetExistingPage(index);
+    return page && PumpUntil([&] { return page->IsInitialised() != FALSE; });
 }
 
 CSettingsRoot::CSettingsRoot()
@@ -150,6 +80,18 @@ UserStep AnswerMessage(const std::string& textStart, int button, std::string* pS
 bool IsChecked(HWND hDlg, int id) { return ::IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
 
 bool IsEnabled(HWND hDlg, int id) { return ::IsWindowEnabled(::GetDlgItem(hDlg, id)) != FALSE; }
+
+int NextRow(HWND hList, UINT nState)
+{
+    return static_cast<int>(::SendMessageA(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), nState));
+}
+
+void SelectRow(HWND hList, int row)
+{
+    LVITEMA item = {};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageA(hList, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
 
 void ClickNow(HWND hDlg, int id) { ::SendMessageA(::GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
 

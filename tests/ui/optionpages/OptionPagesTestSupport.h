@@ -1,6 +1,5 @@
-// Support for the option page tests: a top-level window that hosts pages as the options dialog does
-// (pages made on first request, shown in its client area, applied in index order), a settings root of the
-// test's own, and the round trip of every setting through that registry key.
+// Support for the option page tests: the options dialog opened in the test's process, a settings root of
+// the test's own, and the round trip of every setting through that registry key.
 #pragma once
 
 #include <winsock2.h>
@@ -9,40 +8,34 @@
 #include <string>
 
 #include "PromptTestSupport.h"
-#include "classlib/Wnd.h"
+#include "ui/OptionsDlg.h"
 #include "ui/OptionsPage.h"
 
 namespace optpage_test {
 
 using namespace prompt_test;
 
-class CTestOptionsHost : public CWnd, public IOptionsPageHost
+// The real options dialog, opened by ShowOptionsDialog as the program's commands open it, and destroyed
+// (without applying) with this object.
+class COptionsSession
 {
 public:
-    CTestOptionsHost();
-    ~CTestOptionsHost() override;
+    ~COptionsSession();
 
-    // The page of the index, made (hidden) when it does not exist yet.
-    COptionsPage* GetPage(int index) override;
-    void PageOK() override {}
-    void PageCancel() override {}
-
-    // Shows the page in the client area, hiding the one shown before; TRUE unless the shown page refused
-    // to be left.
+    COptionsDlg* Dialog() const { return COptionsDlg::GetInstance(); }
+    operator HWND() const { return Dialog() ? Dialog()->m_hWnd : nullptr; }
+    // Shows the page (opening the dialog at it when needed) and waits for its start-up; TRUE when it is the
+    // page shown now (FALSE when the shown page refused to be left).
     BOOL ShowPage(int index);
-    COptionsPage* Existing(int index) const { return m_pages[index]; }
-    // Applies every existing modified page in index order, as OK does; FALSE at the first refusal.
-    BOOL ApplyAll();
-
-private:
-    COptionsPage* m_pages[14] = {};
-    int m_current = -1;
+    // The page when it has been made, else null.
+    COptionsPage* Existing(int index) const { return Dialog() ? Dialog()->GetExistingPage(index) : nullptr; }
+    BOOL ApplyAll() { return Dialog() && Dialog()->ApplyAll(); }
 };
 
 template <class T>
-T* PageOf(CTestOptionsHost& host, int index)
+T* PageOf(COptionsSession& session, int index)
 {
-    return dynamic_cast<T*>(host.GetPage(index));
+    return dynamic_cast<T*>(session.Existing(index));
 }
 
 // Gives each test an empty settings root of its own, fresh settings and no downloader.
@@ -65,6 +58,9 @@ UserStep AnswerMessage(const std::string& textStart, int button, std::string* pS
 std::string MessageText(HWND hBox);
 bool IsChecked(HWND hDlg, int id);
 bool IsEnabled(HWND hDlg, int id);
+// Report list rows: the first row with the LVNI_ state, -1 when none; a row made selected and focused.
+int NextRow(HWND hList, UINT nState);
+void SelectRow(HWND hList, int row);
 // A sent BM_CLICK: the button acts now (no dialog may open from it).
 void ClickNow(HWND hDlg, int id);
 

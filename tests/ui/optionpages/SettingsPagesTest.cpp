@@ -13,7 +13,6 @@
 #include "resources/resource.h"
 #include "ui/IntegrationSettings.h"
 #include "ui/OptionsDlg.h"
-#include "ui/OptionsListPage.h"
 #include "ui/SitesOptionsPage.h"
 #include "uikit/ColorButton.h"
 #include "uikit/ColorCellElement.h"
@@ -41,15 +40,15 @@ protected:
     COptionsPage* Show(int index)
     {
         if (!m_host)
-            m_host.reset(new CTestOptionsHost());
+            m_host.reset(new COptionsSession());
         EXPECT_TRUE(m_host->ShowPage(index));
-        COptionsPage* page = m_host->GetPage(index);
+        COptionsPage* page = m_host->Existing(index);
         EXPECT_TRUE(page && PumpUntil([&] { return page->IsInitialised() != FALSE; }));
         return page;
     }
 
     std::unique_ptr<CSettingsRoot> m_root;
-    std::unique_ptr<CTestOptionsHost> m_host;
+    std::unique_ptr<COptionsSession> m_host;
 };
 
 CColorButton* ColorButton(HWND hPage, int id)
@@ -198,7 +197,7 @@ TEST_F(SettingsPagesTest, TheIntegrationPageShowsAndStoresTheRecordAndTheMenuEnt
     EXPECT_FALSE(menu);
 }
 
-TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndARemovalReachesTheRegistry)
+TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndItsRemovalAdditionAndEditReachTheRegistry)
 {
     ASSERT_TRUE(AddSite(CSiteLogin(TRUE, "ftp.example.test", "anna", "pw1")));
     ASSERT_TRUE(AddSite(CSiteLogin(FALSE, "http://files.example.test/", "bert", "pw2")));
@@ -218,19 +217,53 @@ TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndARemovalReachesTheRe
     EXPECT_FALSE(IsEnabled(*page, IDC_CONTENTLIST_REMOVE));
     SaveShot(*m_host, "sites-page");
 
-    SelectListItem(list, 0);
+    SelectRow(list, 0);
     ::SendMessageA(*page, WM_COMMAND, MAKEWPARAM(IDC_SITESPAGE_LIST, 0), 0);
     EXPECT_TRUE(IsEnabled(*page, IDC_CONTENTLIST_REMOVE));
     ClickNow(*page, IDC_CONTENTLIST_REMOVE);
     EXPECT_EQ(1, page->GetItemCount());
     EXPECT_TRUE(page->IsModified());
+
+    // A site added and the remaining one edited with the Site Properties dialog.
+    int left = ClickAnswered(*page, IDC_CONTENTLIST_ADD, {
+        [&](HWND dlg) {
+            if (!FindDialog("Site Properties"))
+                return false;
+            SetItemText(dlg, IDC_SITEPROP_SITE, "new.example.test");
+            ClickNow(dlg, IDC_SITEPROP_LOGIN);
+            SetItemText(dlg, IDC_SITEPROP_USER, "carl");
+            SetItemText(dlg, IDC_SITEPROP_PASSWORD, "pw3");
+            Click(dlg, IDOK);
+            return true;
+        }});
+    EXPECT_EQ(0, left);
+    ASSERT_EQ(2, page->GetItemCount());
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&lv));
+    EXPECT_STREQ("carl", text);
+    SelectRow(list, 0);
+    left = ClickAnswered(*page, IDC_CONTENTLIST_EDIT, {
+        [&](HWND dlg) {
+            if (!FindDialog("Site Properties"))
+                return false;
+            SetItemText(dlg, IDC_SITEPROP_USER, "bertha");
+            Click(dlg, IDOK);
+            return true;
+        }});
+    EXPECT_EQ(0, left);
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&lv));
+    EXPECT_STREQ("bertha", text);
+
     ASSERT_TRUE(m_host->ApplyAll());
     ReloadSettings();
-    ASSERT_EQ(1, GetSiteCount());
-    CSiteLogin left = GetSite(0);
-    EXPECT_STREQ("http://files.example.test/", left.m_csSite);
-    EXPECT_STREQ("bert", left.m_login.GetUser());
-    EXPECT_STREQ("pw2", left.m_login.GetPassword());
+    ASSERT_EQ(2, GetSiteCount());
+    CSiteLogin first = GetSite(0);
+    EXPECT_STREQ("http://files.example.test/", first.m_csSite);
+    EXPECT_STREQ("bertha", first.m_login.GetUser());
+    EXPECT_STREQ("pw2", first.m_login.GetPassword());
+    CSiteLogin added = GetSite(1);
+    EXPECT_STREQ("new.example.test", added.m_csSite);
+    EXPECT_STREQ("carl", added.m_login.GetUser());
+    EXPECT_STREQ("pw3", added.m_login.GetPassword());
 }
 
 std::vector<std::string>* g_played = nullptr;
