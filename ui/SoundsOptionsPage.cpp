@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "resources/resource.h"
 #include "ui/OptionsPages.h"
+#include "uikit/ToolkitMessages.h"
 
 namespace {
 const int kCheckIds[CSoundsOptionsPage::kSoundCount] = {IDC_SOUNDSPAGE_CHECK0, IDC_SOUNDSPAGE_CHECK1,
@@ -36,16 +37,29 @@ CSoundsOptionsPage::~CSoundsOptionsPage() = default;
 
 BOOL CSoundsOptionsPage::OnInitDialog()
 {
-    BOOL result = COptionsPage::OnInitDialog();
+    // The file fields make their browse buttons once they are bound; bound first, they have them before
+    // the page's start-up ends, when the rows are enabled again.
     for (int i = 0; i < kSoundCount; ++i) {
         m_files[i]->SubclassDlgItem(kFileIds[i], this);
         m_play[i]->SubclassDlgItem(kPlayIds[i], this);
+    }
+    BOOL result = COptionsPage::OnInitDialog();
+    for (int i = 0; i < kSoundCount; ++i) {
         CString file;
         const BOOL enabled = GetSound(i, &file);
         ::CheckDlgButton(m_hWnd, kCheckIds[i], enabled ? BST_CHECKED : BST_UNCHECKED);
         m_files[i]->SetWindowText(file);
         UpdateRow(i);
     }
+    return result;
+}
+
+LRESULT CSoundsOptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = COptionsPage::WindowProc(message, wParam, lParam);
+    if (message == MsgDeferredInit)
+        for (int i = 0; i < kSoundCount; ++i)
+            UpdateRow(i);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OptionPagesTestSupport.h"
+#include "classlib/CheckListBox.h"
 #include "core/Settings.h"
 #include "engine/DownloadStatus.h"
 #include "resources/resource.h"
@@ -356,6 +357,26 @@ TEST_F(CategoryFilterPagesTest, TheCategoryDialogRefusesAMissingFolderAndAnEmpty
     EXPECT_TRUE(categories->IsModified());
 }
 
+TEST_F(CategoryFilterPagesTest, NoCategoryCanBeAddedPastTheLastPositionThatLoadsBack)
+{
+    std::vector<CDownloadCategory> many;
+    const std::string folder = Folder("Many");
+    for (int i = 0; i <= kMaxCategoryNum; ++i)
+        many.push_back(CDownloadCategory(("Cat " + std::to_string(i)).c_str(), folder.c_str(), ""));
+    ASSERT_TRUE(SetCategories(many));
+    ReloadSettings();
+    ASSERT_EQ(kMaxCategoryNum + 1, GetCategoryCount());
+    auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
+    ASSERT_TRUE(categories);
+    EXPECT_FALSE(IsEnabled(*categories, IDC_CONTENTLIST_ADD));
+    HWND list = ::GetDlgItem(*categories, IDC_CATPAGE_LIST);
+    SelectRow(list, 3);
+    // The default filters made at the first start have one per category.
+    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_REMOVE, {AnswerMessage("There is one or more", IDYES)}));
+    EXPECT_EQ(kMaxCategoryNum, categories->GetItemCount());
+    EXPECT_TRUE(IsEnabled(*categories, IDC_CONTENTLIST_ADD));
+}
+
 TEST_F(CategoryFilterPagesTest, TheOnlyFilterCannotBeRemoved)
 {
     CViewFilterArray filters;
@@ -537,9 +558,12 @@ TEST_F(CategoryFilterPagesTest, EditingAFilterAndCancellingRestoresIt)
             if (!FindDialog("Filter Properties"))
                 return false;
             HWND values = ::GetDlgItem(dlg, IDC_FILTERDLG_VALUES);
-            for (int i = 0; i < ::SendMessageA(values, LB_GETCOUNT, 0, 0); ++i)
-                if (::SendMessageA(values, LB_GETITEMDATA, i, 0) == static_cast<LRESULT>(StatusPaused))
-                    checkedPaused = true;
+            auto* checks = dynamic_cast<CCheckListBox*>(CWnd::FromHandle(values));
+            for (int i = 0; checks && i < checks->GetCount(); ++i)
+                if (checks->GetItemData(i) == StatusPaused)
+                    checkedPaused = checks->GetCheck(i) == 1;
+                else if (checks->GetCheck(i))
+                    checkedPaused = false;
             ::SendMessageA(::GetDlgItem(dlg, IDC_FILTERDLG_TYPE), CB_SETCURSEL, ViewFilterAll, 0);
             ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_FILTERDLG_TYPE, CBN_SELCHANGE),
                            reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_FILTERDLG_TYPE)));

@@ -14,6 +14,7 @@
 #include "ui/IntegrationSettings.h"
 #include "ui/OptionsDlg.h"
 #include "ui/SitesOptionsPage.h"
+#include "uikit/ButtonEdit.h"
 #include "uikit/ColorButton.h"
 #include "uikit/ColorCellElement.h"
 #include "uikit/ColorPopup.h"
@@ -294,6 +295,7 @@ TEST_F(SettingsPagesTest, TheSoundsPageShowsStoresAndPlaysThroughTheSoundPlayer)
         EXPECT_EQ(r.path, ItemText(*page, r.file)) << r.check;
         EXPECT_EQ(r.on, IsEnabled(*page, r.file)) << r.check;
         EXPECT_EQ(r.on, IsEnabled(*page, r.play)) << r.check;
+        EXPECT_EQ(r.on, IsEnabled(::GetDlgItem(*page, r.file), CButtonEdit::kButtonId)) << r.check;
     }
     EXPECT_FALSE(page->IsModified());
     SaveShot(*m_host, "sounds-page");
