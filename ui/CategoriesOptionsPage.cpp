@@ -9,7 +9,6 @@
 #include "ui/CategoryDlg.h"
 #include "ui/FiltersOptionsPage.h"
 #include "ui/OptionsDlg.h"
-#include "ui/OptionsListPage.h"
 #include "ui/OptionsPages.h"
 
 namespace {
@@ -18,102 +17,43 @@ const int kButtons[] = {IDC_CONTENTLIST_ADD, IDC_CONTENTLIST_REMOVE, IDC_CONTENT
 
 COptionsPage* NewCategoriesOptionsPage() { return new CCategoriesOptionsPage(); }
 
-CCategoriesOptionsPage::CCategoriesOptionsPage() : COptionsPage(IDD_CATPAGE) {}
-
-int CCategoriesOptionsPage::GetItemCount() const
+CCategoriesOptionsPage::CCategoriesOptionsPage()
+    : COptionsRecordPage<CDownloadCategory>(IDD_CATPAGE, IDC_CATPAGE_LIST, kButtons, 4, IDS_CATPAGE_COL_NAME,
+                                            IDS_CATPAGE_COL_EXTENSIONS, LVNI_SELECTED)
 {
-    return m_list.m_hWnd ? m_list.GetItemCount() : 0;
 }
 
-const CDownloadCategory* CCategoriesOptionsPage::GetItemCategory(int nIndex) const
+void CCategoriesOptionsPage::FillItems()
 {
-    return GetListRecord<CDownloadCategory>(m_list, nIndex);
-}
-
-BOOL CCategoriesOptionsPage::OnInitDialog()
-{
-    BOOL result = COptionsPage::OnInitDialog();
-    m_list.SubclassDlgItem(IDC_CATPAGE_LIST, this);
-    InsertListColumns(m_list, IDS_CATPAGE_COL_NAME, IDS_CATPAGE_COL_EXTENSIONS);
     const int count = GetCategoryCount();
     for (int i = 0; i < count; ++i)
         AppendItem(new CDownloadCategory(GetCategory(i)));
-    RECT client;
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
-    UpdateButtons();
-    return result;
-}
-
-void CCategoriesOptionsPage::OnDestroy()
-{
-    DeleteAllListRecords<CDownloadCategory>(m_list);
-    COptionsPage::OnDestroy();
-}
-
-void CCategoriesOptionsPage::OnSize(UINT, int, int)
-{
-    LayoutOptionsListPage(m_hWnd, IDC_CATPAGE_LIST, kButtons, 4);
-}
-
-void CCategoriesOptionsPage::AppendItem(CDownloadCategory* pCategory)
-{
-    CString name = pCategory->m_csName, extensions = pCategory->m_csExtList;
-    AppendListRecord(m_list, pCategory, name, extensions);
 }
 
 void CCategoriesOptionsPage::UpdateButtons()
 {
-    if (!m_list.m_hWnd)
-        return;
-    const BOOL selected = m_list.GetNextItem(-1, LVNI_SELECTED) >= 0;
-    ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_EDIT), selected);
-    ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_REMOVE), selected);
+    COptionsRecordPage<CDownloadCategory>::UpdateButtons();
     // Categories past the last position do not load back.
     ::EnableWindow(GetDlgItem(IDC_CONTENTLIST_ADD), GetItemCount() <= kMaxCategoryNum);
 }
 
-BOOL CCategoriesOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
+void CCategoriesOptionsPage::OnButton(EButton button)
 {
-    UpdateButtons();
-    if (HIWORD(wParam) != BN_CLICKED)
-        return COptionsPage::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam)) {
-    case IDC_CONTENTLIST_ADD:
+    switch (button) {
+    case ButtonAdd:
         Add();
         break;
-    case IDC_CONTENTLIST_EDIT:
+    case ButtonEdit:
         Edit();
         break;
-    case IDC_CONTENTLIST_REMOVE: {
-        const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
-        if (selected >= 0)
-            Remove(selected);
+    case ButtonRemove:
+        if (CurrentItem() >= 0)
+            Remove(CurrentItem());
         break;
-    }
-    case IDC_CONTENTLIST_RESET:
+    case ButtonReset:
         Reset();
         break;
-    default:
-        return COptionsPage::OnCommand(wParam, lParam);
     }
-    UpdateButtons();
-    return TRUE;
-}
-
-BOOL CCategoriesOptionsPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->idFrom != IDC_CATPAGE_LIST)
-        return COptionsPage::OnNotify(wParam, lParam, pResult);
-    UpdateButtons();
-    if (header->code == NM_DBLCLK) {
-        Edit();
-        UpdateButtons();
-        *pResult = 0;
-        return TRUE;
-    }
-    return COptionsPage::OnNotify(wParam, lParam, pResult);
 }
 
 void CCategoriesOptionsPage::Add()
@@ -132,14 +72,13 @@ void CCategoriesOptionsPage::Add()
 void CCategoriesOptionsPage::Edit()
 {
     const int index = m_list.GetNextItem(-1, LVNI_FOCUSED);
-    CDownloadCategory* category = GetListRecord<CDownloadCategory>(m_list, index);
+    CDownloadCategory* category = ItemRecord(index);
     if (!category)
         return;
     CCategoryDlg dlg(category);
     if (dlg.DoModal() != IDOK)
         return;
-    m_list.SetItemText(index, 0, category->m_csName);
-    m_list.SetItemText(index, 1, category->m_csExtList);
+    RefreshItem(index);
     SetModified(TRUE);
 }
 
@@ -178,7 +117,7 @@ BOOL CCategoriesOptionsPage::Apply()
     const int count = GetItemCount();
     std::vector<CDownloadCategory> categories;
     for (int i = 0; i < count; ++i) {
-        CDownloadCategory* category = GetListRecord<CDownloadCategory>(m_list, i);
+        CDownloadCategory* category = ItemRecord(i);
         if (!FolderExists(category->m_csFolder))
             ::CreateDirectoryA(category->m_csFolder, nullptr);
         if (!FolderExists(category->m_csFolder)) {
@@ -193,7 +132,7 @@ BOOL CCategoriesOptionsPage::Apply()
     if (!SetCategories(categories))
         return FALSE;
     for (int i = 0; i < count; ++i)
-        GetListRecord<CDownloadCategory>(m_list, i)->m_iNum = i;
+        ItemRecord(i)->m_iNum = i;
     NotifySettingsChanged(2);
     return TRUE;
 }

@@ -3,11 +3,10 @@
 // categories by index, so every removal first goes through the Filters page (RemoveCategory).
 #pragma once
 
-#include "classlib/ListCtrl.h"
 #include "core/DownloadCategory.h"
-#include "ui/OptionsPage.h"
+#include "ui/OptionsRecordPage.h"
 
-class CCategoriesOptionsPage : public COptionsPage
+class CCategoriesOptionsPage : public COptionsRecordPage<CDownloadCategory>
 {
 public:
     CCategoriesOptionsPage();
@@ -15,25 +14,17 @@ public:
     BOOL Apply() override;
     BOOL CanLeavePage() override;
 
-    // The page's current list, applied or not (the Filter Properties dialog offers it).
-    int GetItemCount() const;
-    const CDownloadCategory* GetItemCategory(int nIndex) const;
-
 protected:
-    BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnDestroy() override;
+    void FillItems() override;
+    CString FirstText(const CDownloadCategory& category) const override { return category.m_csName; }
+    CString SecondText(const CDownloadCategory& category) const override { return category.m_csExtList; }
+    void OnButton(EButton button) override;
+    void UpdateButtons() override;
 
 private:
-    void UpdateButtons();
-    void AppendItem(CDownloadCategory* pCategory);
     void Add();
     void Edit();
     // Removes the category at the index once the Filters page agreed; FALSE when it refused.
     BOOL Remove(int nIndex);
     void Reset();
-
-    CListCtrl m_list;
 };

@@ -65,7 +65,7 @@ void CFilterDlg::FillValues(int nType)
         COptionsPage* page = m_pPage ? m_pPage->GetOptionsPage(OptionsPageCategories) : nullptr;
         if (auto* categories = dynamic_cast<CCategoriesOptionsPage*>(page))
             for (int i = 0; i < categories->GetItemCount(); ++i)
-                if (const CDownloadCategory* category = categories->GetItemCategory(i))
+                if (const CDownloadCategory* category = categories->GetItemRecord(i))
                     m_values.AddString(category->m_csName, static_cast<DWORD_PTR>(i));
     } else if (nType == ViewFilterStatus) {
         for (int row = 1; row <= kStatusRows; ++row)

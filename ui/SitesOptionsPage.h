@@ -2,33 +2,19 @@
 // (with the Site Properties dialog) and replaces the stored list, in list order, only in Apply.
 #pragma once
 
-#include "classlib/ListCtrl.h"
 #include "core/SiteLogin.h"
-#include "ui/OptionsPage.h"
+#include "ui/OptionsRecordPage.h"
 
-class CSitesOptionsPage : public COptionsPage
+class CSitesOptionsPage : public COptionsRecordPage<CSiteLogin>
 {
 public:
     CSitesOptionsPage();
 
     BOOL Apply() override;
 
-    int GetItemCount() const;
-    const CSiteLogin* GetItemSite(int nIndex) const;
-
 protected:
-    BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnDestroy() override;
-
-private:
-    void UpdateButtons();
-    void AppendItem(CSiteLogin* pSite);
-    void Add();
-    void Edit();
-    void Remove();
-
-    CListCtrl m_list;
+    void FillItems() override;
+    CString FirstText(const CSiteLogin& site) const override { return site.m_csSite; }
+    CString SecondText(const CSiteLogin& site) const override { return site.m_login.GetUser(); }
+    void OnButton(EButton button) override;
 };

@@ -9,6 +9,7 @@
 
 #include "OptionPagesTestSupport.h"
 #include "classlib/CheckListBox.h"
+#include "classlib/ListCtrl.h"
 #include "core/Settings.h"
 #include "engine/DownloadStatus.h"
 #include "resources/resource.h"
@@ -23,20 +24,15 @@ namespace {
 
 std::string ListText(HWND hList, int item, int column)
 {
-    char text[512] = "";
-    LVITEMA lv = {};
-    lv.iSubItem = column;
-    lv.pszText = text;
-    lv.cchTextMax = sizeof text;
-    ::SendMessageA(hList, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lv));
-    return text;
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(hList));
+    return list ? list->GetItemText(item, column).GetString() : std::string();
 }
 
 std::vector<std::string> CategoryNames(CCategoriesOptionsPage* page)
 {
     std::vector<std::string> names;
     for (int i = 0; i < page->GetItemCount(); ++i)
-        names.push_back(page->GetItemCategory(i)->m_csName.GetString());
+        names.push_back(page->GetItemRecord(i)->m_csName.GetString());
     return names;
 }
 
@@ -72,6 +68,20 @@ CViewFilter* MakeFilter(const char* name, int type, std::vector<DWORD> values)
     for (DWORD v : values)
         filter->m_aValues.Add(v);
     return filter;
+}
+
+// A step that fills the Category Properties dialog and presses OK.
+UserStep AddCategoryStep(const std::string& name, const std::string& folder, const std::string& extensions = "")
+{
+    return [name, folder, extensions](HWND dlg) {
+        if (!FindDialog("Category Properties"))
+            return false;
+        SetItemText(dlg, IDC_CATEGORYDLG_NAME, name.c_str());
+        SetItemText(dlg, IDC_CATEGORYDLG_FOLDER, folder.c_str());
+        SetItemText(dlg, IDC_CATEGORYDLG_EXTENSIONS, extensions.c_str());
+        Click(dlg, IDOK);
+        return true;
+    };
 }
 
 // Every message box answered with its first button, its text recorded.
@@ -245,7 +255,7 @@ TEST_F(CategoryFilterPagesTest, ResetWithoutLinkedFiltersAsksNothingAndSaysTheOl
               "were removed as well.\nTo restore them go to the filters page and select \"Reset\".", seen[0]);
     ASSERT_EQ(GetDefaultCategoryCount(), categories->GetItemCount());
     for (int i = 0; i < GetDefaultCategoryCount(); ++i)
-        EXPECT_STREQ(MakeDefaultCategory(i, m_folder.c_str()).m_csFolder, categories->GetItemCategory(i)->m_csFolder);
+        EXPECT_STREQ(MakeDefaultCategory(i, m_folder.c_str()).m_csFolder, categories->GetItemRecord(i)->m_csFolder);
     EXPECT_TRUE(categories->IsModified());
     SaveShot(*m_host, "categories-page");
 }
@@ -351,9 +361,9 @@ TEST_F(CategoryFilterPagesTest, TheCategoryDialogRefusesAMissingFolderAndAnEmpty
         EXPECT_EQ(c.message, seen);
     }
     ASSERT_EQ(2, categories->GetItemCount());
-    EXPECT_STREQ("Fine 2", categories->GetItemCategory(1)->m_csName);
-    EXPECT_STREQ("abc,def", categories->GetItemCategory(1)->m_csExtList);
-    EXPECT_EQ(-1, categories->GetItemCategory(1)->m_iNum);
+    EXPECT_STREQ("Fine 2", categories->GetItemRecord(1)->m_csName);
+    EXPECT_STREQ("abc,def", categories->GetItemRecord(1)->m_csExtList);
+    EXPECT_EQ(-1, categories->GetItemRecord(1)->m_iNum);
     EXPECT_TRUE(categories->IsModified());
 }
 
@@ -456,15 +466,7 @@ TEST_F(CategoryFilterPagesTest, TheFilterDialogOffersTheCategoriesOfTheCategorie
     const std::string extra = Folder("Extra");
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
-    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {
-        [&](HWND dlg) {
-            if (!FindDialog("Category Properties"))
-                return false;
-            SetItemText(dlg, IDC_CATEGORYDLG_NAME, "Extra");
-            SetItemText(dlg, IDC_CATEGORYDLG_FOLDER, extra.c_str());
-            Click(dlg, IDOK);
-            return true;
-        }}));
+    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {AddCategoryStep("Extra", extra)}));
     ASSERT_EQ(3, categories->GetItemCount());
     EXPECT_EQ(2, GetCategoryCount());
 
@@ -599,15 +601,7 @@ TEST_F(CategoryFilterPagesTest, LeavingChangedCategoriesWithAFolderThatCannotBeM
     const std::string folder = Folder("Fresh");
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
-    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {
-        [&](HWND dlg) {
-            if (!FindDialog("Category Properties"))
-                return false;
-            SetItemText(dlg, IDC_CATEGORYDLG_NAME, "Fresh");
-            SetItemText(dlg, IDC_CATEGORYDLG_FOLDER, folder.c_str());
-            Click(dlg, IDOK);
-            return true;
-        }}));
+    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {AddCategoryStep("Fresh", folder)}));
     ASSERT_TRUE(categories->IsModified());
     std::vector<std::string> seen;
     BOOL switched = FALSE;
@@ -628,15 +622,7 @@ TEST_F(CategoryFilterPagesTest, LeavingChangedCategoriesAnsweringNoStays)
     const std::string folder = Folder("Fresh");
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
-    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {
-        [&](HWND dlg) {
-            if (!FindDialog("Category Properties"))
-                return false;
-            SetItemText(dlg, IDC_CATEGORYDLG_NAME, "Fresh");
-            SetItemText(dlg, IDC_CATEGORYDLG_FOLDER, folder.c_str());
-            Click(dlg, IDOK);
-            return true;
-        }}));
+    EXPECT_EQ(0, ClickAnswered(*categories, IDC_CONTENTLIST_ADD, {AddCategoryStep("Fresh", folder)}));
     BOOL switched = TRUE;
     EXPECT_EQ(0, RunAnswered([&] { switched = m_host->ShowPage(OptionsPageView); },
                              {AnswerMessage("You have some changes", IDNO)}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OptionPagesTestSupport.h"
+#include "classlib/ListCtrl.h"
 #include "core/Settings.h"
 #include "resources/resource.h"
 #include "ui/IntegrationSettings.h"
@@ -207,14 +208,10 @@ TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndItsRemovalAdditionAn
     ASSERT_TRUE(page);
     HWND list = ::GetDlgItem(*page, IDC_SITESPAGE_LIST);
     ASSERT_EQ(2, page->GetItemCount());
-    char text[128] = "";
-    LVITEMA lv = {};
-    lv.pszText = text;
-    lv.cchTextMax = sizeof text;
-    lv.iSubItem = 1;
-    ::SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&lv));
-    EXPECT_STREQ("bert", text);
-    EXPECT_STREQ("http://files.example.test/", page->GetItemSite(1)->m_csSite);
+    auto* sites = dynamic_cast<CListCtrl*>(CWnd::FromHandle(list));
+    ASSERT_TRUE(sites);
+    EXPECT_STREQ("bert", sites->GetItemText(1, 1));
+    EXPECT_STREQ("http://files.example.test/", page->GetItemRecord(1)->m_csSite);
     EXPECT_FALSE(IsEnabled(*page, IDC_CONTENTLIST_REMOVE));
     SaveShot(*m_host, "sites-page");
 
@@ -239,8 +236,7 @@ TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndItsRemovalAdditionAn
         }});
     EXPECT_EQ(0, left);
     ASSERT_EQ(2, page->GetItemCount());
-    ::SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&lv));
-    EXPECT_STREQ("carl", text);
+    EXPECT_STREQ("carl", sites->GetItemText(1, 1));
     SelectRow(list, 0);
     left = ClickAnswered(*page, IDC_CONTENTLIST_EDIT, {
         [&](HWND dlg) {
@@ -251,8 +247,7 @@ TEST_F(SettingsPagesTest, TheSitesPageShowsTheStoredSitesAndItsRemovalAdditionAn
             return true;
         }});
     EXPECT_EQ(0, left);
-    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&lv));
-    EXPECT_STREQ("bertha", text);
+    EXPECT_STREQ("bertha", sites->GetItemText(0, 1));
 
     ASSERT_TRUE(m_host->ApplyAll());
     ReloadSettings();
