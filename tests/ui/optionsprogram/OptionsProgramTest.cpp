@@ -24,7 +24,12 @@ const int kCategoryListId = 1019;
 
 void SetString(const std::string& key, const char* name, const std::string& value)
 {
-    ::RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
+    HKEY hKey = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+        return;
+    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    ::RegCloseKey(hKey);
 }
 
 LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
@@ -128,7 +133,8 @@ TEST(OptionsProgramTest, ACategoryAddedInTheOptionsDialogReceivesTheNextDownload
     ::PostMessageA(::GetDlgItem(hCategory, IDOK), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return SendBounded(hCategories, LVM_GETITEMCOUNT, 0, 0) == before + 1; },
                           kLimitMs));
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hOptions, 1017)));
+    // The change enables Apply.
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(hOptions, 1017)) != FALSE; }, kLimitMs));
 
     ::PostMessageA(::GetDlgItem(hOptions, IDOK), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hOptions); }, kLimitMs));
