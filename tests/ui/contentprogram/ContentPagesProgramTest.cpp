@@ -86,7 +86,7 @@ LONGLONG FileSize(const std::string& path)
     return (static_cast<LONGLONG>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
 }
 
-TEST(OptionsProgramTest, ACategoryAddedInTheOptionsDialogReceivesTheNextDownloadOfItsExtension)
+TEST(ContentPagesProgramTest, ACategoryAddedInTheOptionsDialogReceivesTheNextDownloadOfItsExtension)
 {
     const std::string exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
     const std::string work = Env("TW_TEST_WORK_WIN");
