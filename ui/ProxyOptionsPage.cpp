@@ -123,21 +123,20 @@ void CProxyOptionsPage::EnableControls()
 
 BOOL CProxyOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    UINT code = HIWORD(wParam);
-    if (code == EN_CHANGE && (id == IDC_OPTPROXY_HTTP_ADDRESS || id == IDC_OPTPROXY_HTTP_PORT ||
-                              id == IDC_OPTPROXY_FTP_ADDRESS || id == IDC_OPTPROXY_FTP_PORT ||
-                              id == IDC_OPTPROXY_FTP_USER || id == IDC_OPTPROXY_FTP_PASSWORD)) {
+    if (IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTPROXY_HTTP_ADDRESS, IDC_OPTPROXY_HTTP_PORT,
+                                               IDC_OPTPROXY_FTP_ADDRESS, IDC_OPTPROXY_FTP_PORT,
+                                               IDC_OPTPROXY_FTP_USER, IDC_OPTPROXY_FTP_PASSWORD})) {
         OnValueChanged();
         return TRUE;
     }
-    if ((code == BN_CLICKED && id == IDC_OPTPROXY_HTTP) || (code == CBN_SELCHANGE && id == IDC_OPTPROXY_FTP_MODE)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED, {IDC_OPTPROXY_HTTP}) ||
+        IsNotificationFrom(wParam, CBN_SELCHANGE, {IDC_OPTPROXY_FTP_MODE})) {
         OnValueChanged();
         EnableControls();
         return TRUE;
     }
-    if (code == BN_CLICKED) {
-        switch (id) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
         case IDC_OPTPROXY_PASV:
             OnValueChanged();
             return TRUE;
@@ -196,8 +195,10 @@ BOOL CProxyOptionsPage::Apply()
         Message(IDS_OPTPROXY_FTP_VIA_HTTP_NO_HTTP);
         return FALSE;
     }
+    // An empty address is no address: the record keeps the one it has, and an FTP proxy needs one.
     CFTPProxyInfo ftp = m_ftp;
-    if (ftp.Set(m_csFTPAddress, m_iFTPPort, m_iFTPMode, m_bPasv, m_csFTPUser, m_csFTPPassword)) {
+    const char* pszFTPAddress = m_csFTPAddress.IsEmpty() ? nullptr : static_cast<const char*>(m_csFTPAddress);
+    if (ftp.Set(pszFTPAddress, m_iFTPPort, m_iFTPMode, m_bPasv, m_csFTPUser, m_csFTPPassword)) {
         m_ftp = ftp;
         SetFTP_ProxyInfo(m_ftp);
     } else if (m_iFTPMode == FTPProxyServer) {

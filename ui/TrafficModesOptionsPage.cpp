@@ -18,6 +18,21 @@ const DWORD kMaxSimultaneousDownloads = 20;
 
 bool HasRecord(int tab) { return tab >= 0 && tab < kTrafficModeRecordCount; }
 
+// The page lies wholly on the tab control: its controls are drawn on the tab's body, where the visual
+// style gives one (the call is looked up at run time; without it the page keeps its own background).
+void UseTabBodyBackground(HWND hPage)
+{
+    typedef HRESULT(WINAPI * PFN_EnableThemeDialogTexture)(HWND, DWORD);
+    const DWORD kEnableTab = 0x00000006;   // ETDT_ENABLE | ETDT_USETABTEXTURE
+    HMODULE hTheme = ::LoadLibraryA("uxtheme.dll");
+    if (!hTheme)
+        return;
+    auto pfn = reinterpret_cast<PFN_EnableThemeDialogTexture>(
+        reinterpret_cast<void*>(::GetProcAddress(hTheme, "EnableThemeDialogTexture")));
+    if (pfn)
+        pfn(hPage, kEnableTab);
+}
+
 }  // namespace
 
 class CTrafficModesOptionsPage : public COptionsPage
@@ -57,6 +72,7 @@ BOOL CTrafficModesOptionsPage::OnInitDialog()
     SetSpinRange32(m_hWnd, IDC_OPTTRAFFIC_MAX_SECTIONS_SPIN, 1, 100);
     SetSpinRange32(m_hWnd, IDC_OPTTRAFFIC_QUOTA_SPIN, 1, 10485760);
     m_tabs.SubclassDlgItem(IDC_OPTTRAFFIC_TABS, this);
+    UseTabBodyBackground(m_hWnd);
     for (int i = 0; i < kTabCount; ++i) {
         CString title;
         title.LoadString(kTabTitles[i]);
@@ -110,9 +126,8 @@ void CTrafficModesOptionsPage::OnTabChange()
 
 BOOL CTrafficModesOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == EN_CHANGE && (id == IDC_OPTTRAFFIC_MAX_DOWNLOADS || id == IDC_OPTTRAFFIC_MIN_SECTION ||
-                                        id == IDC_OPTTRAFFIC_MAX_SECTIONS || id == IDC_OPTTRAFFIC_QUOTA)) {
+    if (IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTTRAFFIC_MAX_DOWNLOADS, IDC_OPTTRAFFIC_MIN_SECTION,
+                                               IDC_OPTTRAFFIC_MAX_SECTIONS, IDC_OPTTRAFFIC_QUOTA})) {
         OnValueChanged();
         return TRUE;
     }
