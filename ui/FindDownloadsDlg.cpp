@@ -46,7 +46,9 @@ BOOL CFindDownloadsDlg::OnInitDialog()
     FillChoices(IDC_FIND_WHAT_TO_DO, IDS_FIND_SELECT_NEXT, IDS_FIND_SELECT_ALL);
     GetFindInfo(&m_options);
     m_options.csText.Empty();
+    m_bFilling = true;
     UpdateData(FALSE);
+    m_bFilling = false;
     ApplyAdvancedLayout();
     EnableOk();
     return TRUE;
@@ -91,6 +93,8 @@ BOOL CFindDownloadsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == IDC_FIND_TEXT && code == EN_CHANGE) {
+        if (m_bFilling)
+            return TRUE;
         UpdateData(TRUE);
         EnableOk();
         return TRUE;

@@ -32,4 +32,5 @@ private:
 
     CFindInfo m_options;                // what the controls show
     CFindInfo* m_pResult = nullptr;     // made on OK
+    bool m_bFilling = false;            // the controls are being filled: their changes are not typing
 };
