@@ -32,18 +32,14 @@ void CDownPropOptionsPage::UpdateDisplayMin()
 
 BOOL CDownPropOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (HIWORD(wParam) == BN_CLICKED ? LOWORD(wParam) : 0) {
-    case IDC_DNLPROPPAGE_AUTOOPEN:
-    case IDC_DNLPROPPAGE_DISPLAYMIN:
-    case IDC_DNLPROPPAGE_CLOSEINACTIVE:
-    case IDC_DNLPROPPAGE_AUTOCLOSE:
-    case IDC_DNLPROPPAGE_MINTOTRAY:
+    if (IsNotificationFrom(wParam, BN_CLICKED,
+                           {IDC_DNLPROPPAGE_AUTOOPEN, IDC_DNLPROPPAGE_DISPLAYMIN, IDC_DNLPROPPAGE_CLOSEINACTIVE,
+                            IDC_DNLPROPPAGE_AUTOCLOSE, IDC_DNLPROPPAGE_MINTOTRAY})) {
         UpdateDisplayMin();
         OnValueChanged();
         return TRUE;
-    default:
-        return COptionsPage::OnCommand(wParam, lParam);
     }
+    return COptionsPage::OnCommand(wParam, lParam);
 }
 
 BOOL CDownPropOptionsPage::Apply()

@@ -29,10 +29,9 @@ BOOL CIntegrationOptionsPage::OnInitDialog()
 
 BOOL CIntegrationOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-    if ((code == BN_CLICKED && (id == IDC_INTEGRPAGE_INTERCEPT || id == IDC_INTEGRPAGE_CLIPBOARD ||
-                                id == IDC_INTEGRPAGE_CONTEXTMENU)) ||
-        (code == EN_CHANGE && id == IDC_INTEGRPAGE_EXTLIST)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED,
+                           {IDC_INTEGRPAGE_INTERCEPT, IDC_INTEGRPAGE_CLIPBOARD, IDC_INTEGRPAGE_CONTEXTMENU}) ||
+        IsNotificationFrom(wParam, EN_CHANGE, {IDC_INTEGRPAGE_EXTLIST})) {
         OnValueChanged();
         return TRUE;
     }

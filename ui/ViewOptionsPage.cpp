@@ -65,9 +65,8 @@ LRESULT CViewOptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CViewOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-    if ((code == BN_CLICKED && (id == IDC_VIEWPAGE_MINTOTRAY || id == IDC_VIEWPAGE_ANIMATETRAY)) ||
-        (code == CBN_SELCHANGE && id == IDC_VIEWPAGE_DOUBLECLICK)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED, {IDC_VIEWPAGE_MINTOTRAY, IDC_VIEWPAGE_ANIMATETRAY}) ||
+        IsNotificationFrom(wParam, CBN_SELCHANGE, {IDC_VIEWPAGE_DOUBLECLICK})) {
         OnValueChanged();
         return TRUE;
     }

@@ -77,10 +77,6 @@ UserStep AnswerMessage(const std::string& textStart, int button, std::string* pS
     };
 }
 
-bool IsChecked(HWND hDlg, int id) { return ::IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
-
-bool IsEnabled(HWND hDlg, int id) { return ::IsWindowEnabled(::GetDlgItem(hDlg, id)) != FALSE; }
-
 int NextRow(HWND hList, UINT nState)
 {
     return static_cast<int>(::SendMessageA(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), nState));
@@ -92,7 +88,5 @@ void SelectRow(HWND hList, int row)
     item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
     ::SendMessageA(hList, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
-
-void ClickNow(HWND hDlg, int id) { ::SendMessageA(::GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
 
 }  // namespace optpage_test

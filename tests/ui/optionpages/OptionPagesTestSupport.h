@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "OptionsTestSupport.h"
 #include "PromptTestSupport.h"
 #include "ui/OptionsDlg.h"
 #include "ui/OptionsPage.h"
@@ -56,12 +57,13 @@ int ClickAnswered(HWND hPage, int id, std::vector<UserStep> steps, DWORD timeout
 UserStep AnswerMessage(const std::string& textStart, int button, std::string* pSeen = nullptr);
 // The static text of a message box.
 std::string MessageText(HWND hBox);
-bool IsChecked(HWND hDlg, int id);
-bool IsEnabled(HWND hDlg, int id);
+using options_test::ChooseComboItem;
+using options_test::IsChecked;
+using options_test::IsEnabled;
 // Report list rows: the first row with the LVNI_ state, -1 when none; a row made selected and focused.
 int NextRow(HWND hList, UINT nState);
 void SelectRow(HWND hList, int row);
-// A sent BM_CLICK: the button acts now (no dialog may open from it).
-void ClickNow(HWND hDlg, int id);
+// A click handled before the call returns (no dialog may open from it).
+inline void ClickNow(HWND hDlg, int id) { options_test::Click(hDlg, id); }
 
 }  // namespace optpage_test

@@ -63,13 +63,6 @@ int ComboSelection(HWND hPage, int id)
     return static_cast<int>(::SendMessageA(::GetDlgItem(hPage, id), CB_GETCURSEL, 0, 0));
 }
 
-void ChooseInCombo(HWND hPage, int id, int index)
-{
-    HWND combo = ::GetDlgItem(hPage, id);
-    ::SendMessageA(combo, CB_SETCURSEL, index, 0);
-    ::SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
 TEST_F(SettingsPagesTest, TheViewPageShowsAndStoresTheTrayTheDoubleClickAndTheColours)
 {
     SetMinToTray(TRUE);
@@ -107,7 +100,7 @@ TEST_F(SettingsPagesTest, TheViewPageShowsAndStoresTheTrayTheDoubleClickAndTheCo
 
     ClickNow(*page, IDC_VIEWPAGE_MINTOTRAY);
     ClickNow(*page, IDC_VIEWPAGE_ANIMATETRAY);
-    ChooseInCombo(*page, IDC_VIEWPAGE_DOUBLECLICK, 3);
+    ChooseComboItem(*page, IDC_VIEWPAGE_DOUBLECLICK, 3);
     ASSERT_TRUE(m_host->ApplyAll());
     ReloadSettings();
     EXPECT_FALSE(GetMinToTray());
@@ -126,7 +119,7 @@ TEST_F(SettingsPagesTest, TheViewPageChangesOnlyByTheUser)
     COptionsPage* page = Show(OptionsPageView);
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->IsModified());
-    ChooseInCombo(*page, IDC_VIEWPAGE_DOUBLECLICK, 1);
+    ChooseComboItem(*page, IDC_VIEWPAGE_DOUBLECLICK, 1);
     EXPECT_TRUE(page->IsModified());
 }
 
