@@ -136,6 +136,16 @@ protected:
         ReloadSettings();
     }
 
+    // The filters stored and loaded back from the registry.
+    void StoreFilters(std::vector<CViewFilter*> list)
+    {
+        CViewFilterArray filters;
+        for (CViewFilter* filter : list)
+            filters.Add(filter);
+        ASSERT_TRUE(SetFilters(filters));
+        ReloadSettings();
+    }
+
     template <class T>
     T* Show(int index)
     {
@@ -220,10 +230,7 @@ TEST_F(CategoryFilterPagesTest, AnsweringNoLeavesTheCategoryAndTheFilters)
 TEST_F(CategoryFilterPagesTest, RemovingTheLastCategoryOfTheOnlyFilterLeavesAFilterThatShowsAll)
 {
     ASSERT_TRUE(SetCategories({CDownloadCategory("Music", Folder("Music").c_str(), "mp3")}));
-    CViewFilterArray filters;
-    filters.Add(MakeFilter("Tunes", ViewFilterCategories, {0}));
-    ASSERT_TRUE(SetFilters(filters));
-    ReloadSettings();
+    StoreFilters({MakeFilter("Tunes", ViewFilterCategories, {0})});
     auto* categories = Show<CCategoriesOptionsPage>(OptionsPageCategories);
     ASSERT_TRUE(categories);
     SelectRow(::GetDlgItem(*categories, IDC_CATPAGE_LIST), 0);
@@ -389,10 +396,7 @@ TEST_F(CategoryFilterPagesTest, NoCategoryCanBeAddedPastTheLastPositionThatLoads
 
 TEST_F(CategoryFilterPagesTest, TheOnlyFilterCannotBeRemoved)
 {
-    CViewFilterArray filters;
-    filters.Add(MakeFilter("All", ViewFilterAll, {}));
-    ASSERT_TRUE(SetFilters(filters));
-    ReloadSettings();
+    StoreFilters({MakeFilter("All", ViewFilterAll, {})});
     auto* page = Show<CFiltersOptionsPage>(OptionsPageFilters);
     ASSERT_TRUE(page);
     std::string seen;
@@ -404,12 +408,9 @@ TEST_F(CategoryFilterPagesTest, TheOnlyFilterCannotBeRemoved)
 
 TEST_F(CategoryFilterPagesTest, AFilterDraggedToTheTopIsStoredFirst)
 {
-    CViewFilterArray filters;
-    filters.Add(MakeFilter("All", ViewFilterAll, {}));
-    filters.Add(MakeFilter("Paused", ViewFilterStatus, {StatusPaused}));
-    filters.Add(MakeFilter("Done", ViewFilterStatus, {StatusFinished}));
-    ASSERT_TRUE(SetFilters(filters));
-    ReloadSettings();
+    StoreFilters({MakeFilter("All", ViewFilterAll, {}),
+                  MakeFilter("Paused", ViewFilterStatus, {StatusPaused}),
+                  MakeFilter("Done", ViewFilterStatus, {StatusFinished})});
     auto* page = Show<CFiltersOptionsPage>(OptionsPageFilters);
     ASSERT_TRUE(page);
     HWND list = ::GetDlgItem(*page, IDC_FILTERPAGE_LIST);
@@ -434,11 +435,8 @@ TEST_F(CategoryFilterPagesTest, AFilterDraggedToTheTopIsStoredFirst)
 
 TEST_F(CategoryFilterPagesTest, AReleaseOutsideTheListOrOnTheSamePlaceMovesNothing)
 {
-    CViewFilterArray filters;
-    filters.Add(MakeFilter("All", ViewFilterAll, {}));
-    filters.Add(MakeFilter("Paused", ViewFilterStatus, {StatusPaused}));
-    ASSERT_TRUE(SetFilters(filters));
-    ReloadSettings();
+    StoreFilters({MakeFilter("All", ViewFilterAll, {}),
+                  MakeFilter("Paused", ViewFilterStatus, {StatusPaused})});
     auto* page = Show<CFiltersOptionsPage>(OptionsPageFilters);
     ASSERT_TRUE(page);
     HWND list = ::GetDlgItem(*page, IDC_FILTERPAGE_LIST);
@@ -544,11 +542,8 @@ TEST_F(CategoryFilterPagesTest, TheFilterDialogOffersTheCategoriesOfTheCategorie
 
 TEST_F(CategoryFilterPagesTest, EditingAFilterAndCancellingRestoresIt)
 {
-    CViewFilterArray filters;
-    filters.Add(MakeFilter("All", ViewFilterAll, {}));
-    filters.Add(MakeFilter("Paused", ViewFilterStatus, {StatusPaused}));
-    ASSERT_TRUE(SetFilters(filters));
-    ReloadSettings();
+    StoreFilters({MakeFilter("All", ViewFilterAll, {}),
+                  MakeFilter("Paused", ViewFilterStatus, {StatusPaused})});
     auto* page = Show<CFiltersOptionsPage>(OptionsPageFilters);
     ASSERT_TRUE(page);
     HWND list = ::GetDlgItem(*page, IDC_FILTERPAGE_LIST);
