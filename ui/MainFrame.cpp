@@ -18,8 +18,8 @@
 #include "ui/EnterFileNameDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
-#include "ui/TimedPromptDlg.h"
 #include "ui/OptionsDlg.h"
+#include "ui/TimedPromptDlg.h"
 #include "ui/UiMessages.h"
 
 namespace {
