@@ -16,7 +16,7 @@ void ShowToolBarPopup(CWnd* pPopup, CWnd* pControl, const RECT& rcButton, int cx
 class CTrafficModePopup : public CPopupDialog
 {
 public:
-    static const int Width = 150;
+    static constexpr int Width = 150;
 
     // Creates and shows the popup at the button (screen rectangle); null when it could not be created.
     static CTrafficModePopup* Open(CWnd* pOwner, const RECT& rcButton);

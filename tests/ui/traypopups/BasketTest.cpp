@@ -1,0 +1,279 @@
+// The Basket in a window of the test process: where it opens in the work area, its transparency from the
+// options (clamped to 10-255), its stored position, the lock command, and URLs dropped on it (its drop
+// target called as the system calls it) that become downloads of the real downloader from nginx, paused
+// or started as the options say. Its options page fills from the settings and stores what was changed.
+#include <winsock2.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "DownloaderTestSupport.h"
+#include "DragData.h"
+#include "PromptTestSupport.h"
+#include "WindowShot.h"
+#include "core/Settings.h"
+#include "engine/IDownloadItem.h"
+#include "resources/resource.h"
+#include "ui/BasketDlg.h"
+#include "ui/BasketOptionsPage.h"
+#include "ui/OptionsPages.h"
+#include "uikit/WindowFunctions.h"
+
+using namespace prompt_test;
+
+namespace {
+
+class OleScope
+{
+public:
+    OleScope() : m_ok(SUCCEEDED(::OleInitialize(nullptr))) {}
+    ~OleScope()
+    {
+        if (m_ok)
+            ::OleUninitialize();
+    }
+
+private:
+    bool m_ok;
+};
+
+class BasketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetBasketOptions(CBasketOptions());
+        SetBasketPos(POINT{0, 0});
+    }
+    void TearDown() override
+    {
+        delete m_pBasket;
+        SetBasketOptions(CBasketOptions());
+        SetBasketPos(POINT{0, 0});
+    }
+    HWND Open()
+    {
+        m_pBasket = new CBasketDlg;
+        if (!m_pBasket->CreateBasket())
+            return nullptr;
+        m_pBasket->ShowWindow(SW_SHOWNOACTIVATE);
+        return m_pBasket->m_hWnd;
+    }
+    // Drags the data over the Basket and drops it; the effects the target answered.
+    std::pair<DWORD, DWORD> DragAndDrop(CDragData& data)
+    {
+        IDropTarget* pTarget = &m_pBasket->GetDropTarget();
+        RECT rc;
+        ::GetWindowRect(m_pBasket->m_hWnd, &rc);
+        POINTL pt = {rc.left + 5, rc.top + 5};
+        DWORD enter = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        pTarget->DragEnter(&data, MK_LBUTTON, pt, &enter);
+        DWORD drop = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        pTarget->Drop(&data, 0, pt, &drop);
+        return {enter, drop};
+    }
+
+    OleScope m_ole;
+    CBasketDlg* m_pBasket = nullptr;
+};
+
+RECT WorkArea()
+{
+    RECT rc = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
+    return rc;
+}
+
+bool GetAlpha(HWND h, BYTE* alpha)
+{
+    COLORREF key = 0;
+    DWORD flags = 0;
+    return (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED) && ::GetLayeredWindowAttributes(h, &key, alpha, &flags) &&
+           (flags & LWA_ALPHA);
+}
+
+}  // namespace
+
+TEST(BasketPlacement, AStoredPositionInsideTheWorkAreaIsKeptAnyOtherGivesSixSevenths)
+{
+    const RECT work = {0, 0, 1280, 1000};
+    const POINT fallback = {1280 * 6 / 7, 1000 * 6 / 7};
+    struct Case
+    {
+        POINT stored, expected;
+    } cases[] = {
+        {{100, 200}, {100, 200}},   {{1280, 1000}, {1280, 1000}}, {{0, 0}, fallback},    {{0, 50}, fallback},
+        {{50, 0}, fallback},        {{-20, 50}, fallback},        {{1281, 50}, fallback}, {{50, 1001}, fallback},
+    };
+    for (const Case& c : cases) {
+        POINT pt = CBasketDlg::StartPosition(c.stored, work);
+        EXPECT_EQ(c.expected.x, pt.x) << c.stored.x << "," << c.stored.y;
+        EXPECT_EQ(c.expected.y, pt.y) << c.stored.x << "," << c.stored.y;
+    }
+}
+
+TEST_F(BasketTest, OpensTopmostInTheWorkAreaAndStoresWhereItIsMoved)
+{
+    HWND h = Open();
+    ASSERT_NE(nullptr, h);
+    RECT work = WorkArea(), rc;
+    ::GetWindowRect(h, &rc);
+    EXPECT_EQ((work.right - work.left) * 6 / 7, rc.left);
+    EXPECT_EQ((work.bottom - work.top) * 6 / 7, rc.top);
+    EXPECT_TRUE(::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // Its own start-up placement is not stored; a later move is.
+    EXPECT_EQ(0, GetBasketPos().x);
+    ::SetWindowPos(h, nullptr, 300, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(300, GetBasketPos().x);
+    EXPECT_EQ(400, GetBasketPos().y);
+
+    // Opened again, it comes back there.
+    delete m_pBasket;
+    m_pBasket = nullptr;
+    h = Open();
+    ASSERT_NE(nullptr, h);
+    ::GetWindowRect(h, &rc);
+    EXPECT_EQ(300, rc.left);
+    EXPECT_EQ(400, rc.top);
+}
+
+TEST_F(BasketTest, EachTimerTickTakesTheTransparencyClampedTo10To255)
+{
+    HWND h = Open();
+    ASSERT_NE(nullptr, h);
+    ASSERT_TRUE(IsWindowTransparencySupported());
+    BYTE alpha = 0;
+    ASSERT_TRUE(GetAlpha(h, &alpha));
+    EXPECT_EQ(180, alpha);
+    struct Case
+    {
+        DWORD stored;
+        int alpha;   // -1: not layered
+    } cases[] = {{3, 10}, {10, 10}, {200, 200}, {255, -1}, {100000, -1}, {0, 10}};
+    for (const Case& c : cases) {
+        CBasketOptions options;
+        options.dwTransparency = c.stored;
+        SetBasketOptions(options);
+        ::SendMessageA(h, WM_TIMER, CBasketDlg::TimerRefresh, 0);
+        if (c.alpha < 0) {
+            EXPECT_FALSE(::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED) << c.stored;
+        } else {
+            ASSERT_TRUE(GetAlpha(h, &alpha)) << c.stored;
+            EXPECT_EQ(c.alpha, alpha) << c.stored;
+        }
+    }
+}
+
+TEST_F(BasketTest, LockThePositionTogglesTheOptionAndALockedBasketIsNotDragged)
+{
+    HWND h = Open();
+    ASSERT_NE(nullptr, h);
+    EXPECT_TRUE(m_pBasket->OnCmdMsg(ID_BASKET_LOCK_POSITION, CN_COMMAND, nullptr));
+    EXPECT_EQ(1u, GetBasketOptions().bLockPosition);
+    RECT before, after;
+    ::GetWindowRect(h, &before);
+    ::PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    ::PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 40));
+    ::PostMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+    PumpUntil([] { return false; }, 200);
+    ::GetWindowRect(h, &after);
+    EXPECT_EQ(before.left, after.left);
+    EXPECT_EQ(before.top, after.top);
+    EXPECT_TRUE(m_pBasket->OnCmdMsg(ID_BASKET_LOCK_POSITION, CN_COMMAND, nullptr));
+    EXPECT_EQ(0u, GetBasketOptions().bLockPosition);
+    // Commands it does not know go on to the other targets.
+    EXPECT_FALSE(m_pBasket->OnCmdMsg(ID_NEW_DOWNLOAD, CN_COMMAND, nullptr));
+}
+
+TEST_F(BasketTest, ADroppedUrlIsAddedPausedOrDownloadedAsTheOptionSays)
+{
+    CPromptFixture f("basket-drops");
+    SetDefDownloadFolder(f.Folder().c_str());
+    const unsigned long long kSize = 300 * 1024;
+    ASSERT_TRUE(WritePatternFile(HttpRootPath("basket-paused.bin"), kSize));
+    ASSERT_TRUE(WritePatternFile(HttpRootPath("basket-started.bin"), kSize));
+    HWND h = Open();
+    ASSERT_NE(nullptr, h);
+    IDownloader* downloader = f.Downloader();
+
+    // Data that holds no http or ftp URL is refused and adds nothing.
+    CDragData mail({{"UniformResourceLocator", TYMED_HGLOBAL, std::string("mailto:someone@example.com") + '\0'}});
+    EXPECT_EQ(std::make_pair(DWORD(DROPEFFECT_NONE), DWORD(DROPEFFECT_NONE)), DragAndDrop(mail));
+
+    CBasketOptions options;
+    options.WhenURLDropped = CBasketOptions::DropPaused;
+    SetBasketOptions(options);
+    CDragData paused({{"UniformResourceLocator", TYMED_HGLOBAL, HttpUrl("basket-paused.bin") + '\0'}});
+    EXPECT_EQ(std::make_pair(DWORD(DROPEFFECT_COPY), DWORD(DROPEFFECT_COPY)), DragAndDrop(paused));
+    ASSERT_TRUE(PumpUntil([&] { return downloader->GetCount() == 1; }));
+    IDownloadItem* pItem = nullptr;
+    ASSERT_TRUE(downloader->GetAt(0, &pItem) && pItem);
+    EXPECT_EQ(HttpUrl("basket-paused.bin"), std::string(pItem->GetURL().GetString()));
+    EXPECT_TRUE(pItem->IsPaused());
+    pItem->Release();
+
+    // An Internet shortcut from the desktop, with the option to download at once.
+    options.WhenURLDropped = CBasketOptions::DropDownload;
+    SetBasketOptions(options);
+    CDragData shortcut({{"FileContents", TYMED_ISTREAM,
+                         "[InternetShortcut]\r\nURL=" + HttpUrl("basket-started.bin") + "\r\nIconIndex=0\r\n"}});
+    EXPECT_EQ(std::make_pair(DWORD(DROPEFFECT_COPY), DWORD(DROPEFFECT_COPY)), DragAndDrop(shortcut));
+    ASSERT_TRUE(PumpUntil([&] { return downloader->GetCount() == 2; }));
+    ASSERT_TRUE(downloader->GetAt(1, &pItem) && pItem);
+    EXPECT_EQ(HttpUrl("basket-started.bin"), std::string(pItem->GetURL().GetString()));
+    EXPECT_TRUE(PumpUntil([&] { return pItem->IsFinished() != FALSE; }, 60000));
+    EXPECT_TRUE(IsPatternFile(std::string(pItem->GetLocalPath().GetString()), kSize)) << pItem->GetLocalPath().GetString();
+    pItem->Release();
+    EXPECT_EQ(1, downloader->GetPausedCount());
+}
+
+TEST(BasketOptionsPage, FillsFromTheSettingsAndAppliesWhatWasChanged)
+{
+    CBasketOptions stored;
+    stored.WhenURLDropped = CBasketOptions::DropPaused;
+    stored.bTrafficSpeed = 0;
+    stored.dwTransparency = 120;
+    SetBasketOptions(stored);
+    // A host window for the page, as the options dialog is.
+    CDialog host(IDD_AUTO_TURN_OFF, nullptr);
+    ASSERT_TRUE(host.Create(IDD_AUTO_TURN_OFF, nullptr));
+    ::SetWindowPos(host.m_hWnd, nullptr, 0, 0, 460, 380, SWP_NOMOVE | SWP_NOZORDER);
+    COptionsPage* pPage = NewBasketOptionsPage();
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(pPage->CreatePage(&host));
+    HWND hPage = pPage->m_hWnd;
+    PumpUntil([&] { return pPage->IsInitialised() != FALSE; });
+    EXPECT_EQ(2, ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(3, ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_SHOW_GRAPH));
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_SHOW_SPEED));
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_LOCK));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hPage, IDC_BASKET_SURF_SERVER)));
+    EXPECT_EQ(120, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETPOS, 0, 0));
+    EXPECT_EQ(10, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETRANGEMIN, 0, 0));
+    EXPECT_EQ(255, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETRANGEMAX, 0, 0));
+    pPage->ShowWindow(SW_SHOW);
+    host.ShowWindow(SW_SHOW);
+    SaveWindowShot(host.m_hWnd, "basket-options-page");
+    EXPECT_FALSE(pPage->IsModified());
+
+    ::SendMessageA(::GetDlgItem(hPage, IDC_BASKET_LOCK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(pPage->IsModified());
+    ::SendMessageA(::GetDlgItem(hPage, IDC_BASKET_SHOW_GRAPH), BM_CLICK, 0, 0);
+    ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_SETCURSEL, 1, 0);
+    ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_SETPOS, TRUE, 30);
+    EXPECT_EQ(stored.bLockPosition, GetBasketOptions().bLockPosition) << "nothing is stored before Apply";
+    EXPECT_TRUE(pPage->Apply());
+    CBasketOptions applied = GetBasketOptions();
+    EXPECT_EQ(1u, applied.WhenURLDropped);
+    EXPECT_EQ(1u, applied.bLockPosition);
+    EXPECT_EQ(0u, applied.bShowNetActivityGraphic);
+    EXPECT_EQ(0u, applied.bTrafficSpeed);
+    EXPECT_EQ(1u, applied.bSurfWhenServer);
+    EXPECT_EQ(30u, applied.dwTransparency);
+    pPage->DestroyWindow();
+    delete pPage;
+    host.DestroyWindow();
+    SetBasketOptions(CBasketOptions());
+}
