@@ -324,6 +324,24 @@ inline std::string StatusPaneText(HWND hStatus, int pane)
     return text;
 }
 
+// Values of the current user's key (created when missing), as the test sets them up before a start.
+inline void SetDWord(const std::string& key, const char* name, DWORD value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(hKey);
+}
+
+inline void SetString(const std::string& key, const char* name, const std::string& value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    ::RegCloseKey(hKey);
+}
+
 inline bool KeyExists(HKEY root, const std::string& path)
 {
     HKEY h = nullptr;

@@ -22,23 +22,6 @@ const char kRoot[] = "Software\\Orvane\\Tarnwick";
 
 char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
 DWORD GetDWord(const char* name, DWORD missing)
 {
     DWORD value = missing, size = sizeof value;
@@ -163,6 +146,14 @@ protected:
     }
     void TearDown() override { ::OleUninitialize(); }
 
+    // Starts the program and finds its main window and the Basket it shows at start.
+    bool StartWithBasket(ProgramProcess& app, HWND& hFrame, HWND& hBasket)
+    {
+        if (!StartProcess(app, s_exe, "") || !(hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs)))
+            return false;
+        return WaitUntil([&] { return (hBasket = FindBasket(app.pi.dwProcessId)) != nullptr; }, kLimitMs);
+    }
+
     static std::string FaultUrl(const std::string& pathAndQuery)
     {
         return "http://127.0.0.1:" + Env("TW_FAULT_PORT") + pathAndQuery;
@@ -191,11 +182,8 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
     SetDWord(basketKey, "WhenURLDropped", 2);
     {
         ProgramProcess app;
-        ASSERT_TRUE(StartProcess(app, s_exe, ""));
-        HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs);
-        ASSERT_NE(nullptr, hFrame);
-        HWND hBasket = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (hBasket = FindBasket(app.pi.dwProcessId)) != nullptr; }, kLimitMs));
+        HWND hFrame = nullptr, hBasket = nullptr;
+        ASSERT_TRUE(StartWithBasket(app, hFrame, hBasket));
         EXPECT_TRUE(::GetWindowLongA(hBasket, GWL_EXSTYLE) & WS_EX_TOPMOST);
         EXPECT_EQ(nullptr, ::GetWindow(hBasket, GW_OWNER));
         // A mail link is refused: nothing is added.
@@ -217,11 +205,8 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
     SetDWord(basketKey, "WhenURLDropped", 1);
     {
         ProgramProcess app;
-        ASSERT_TRUE(StartProcess(app, s_exe, ""));
-        HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs);
-        ASSERT_NE(nullptr, hFrame);
-        HWND hBasket = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (hBasket = FindBasket(app.pi.dwProcessId)) != nullptr; }, kLimitMs));
+        HWND hFrame = nullptr, hBasket = nullptr;
+        ASSERT_TRUE(StartWithBasket(app, hFrame, hBasket));
         EXPECT_EQ(DWORD(DROPEFFECT_COPY), DropLink(hBasket, startedUrl));
         // While it runs the Basket draws the traffic graph and the rate.
         EXPECT_TRUE(WaitUntil([&] { return !FilesIn(m_downloads).empty(); }, kLimitMs));

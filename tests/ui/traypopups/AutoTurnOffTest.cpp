@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "ui/AutoTurnOffDlg.h"
 #include "ui/TimedPromptDlg.h"
+#include "support/RecordingDialEngine.h"
 
 using namespace prompt_test;
 
@@ -43,42 +44,6 @@ BOOL RecordExit(UINT uFlags, DWORD)
     return TRUE;
 }
 
-// An engine thread that answers IDialUpEngine and records the hang-ups.
-class CRecordingDialEngine : public CEngine, public IDialUpEngine
-{
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && IsEqualIID(riid, IID_IDialUpEngine)) {
-            *ppv = static_cast<IDialUpEngine*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return CEngine::QueryInterface(riid, ppv);
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return CEngine::AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return CEngine::Release(); }
-    void STDMETHODCALLTYPE Dial(CDialRequest* request) override { delete request; }
-    void STDMETHODCALLTYPE HangUp(BOOL wait) override
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        m_hangUpWaits.push_back(wait);
-    }
-    void STDMETHODCALLTYPE CancelDial() override {}
-    BOOL STDMETHODCALLTYPE IsConnected() override { return TRUE; }
-    BOOL STDMETHODCALLTYPE HasDialRequest() override { return FALSE; }
-    int STDMETHODCALLTYPE GetDialState() override { return 0; }
-
-    std::vector<BOOL> HangUps()
-    {
-        std::lock_guard<std::mutex> l(m_lock);
-        return m_hangUpWaits;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<BOOL> m_hangUpWaits;
-};
 
 // The application's main window: counts the close requests it is sent.
 class CMainStandIn
