@@ -103,21 +103,16 @@ void CBasketDlg::OnPaint()
     GetClientRect(&rc);
     COffscreenDC mem(hDC, rc.right, rc.bottom);
     CMainView* pView = GetMainView();
-    if (mem.Valid() && pView && pView->GetTrafficBar()) {
-        Draw(mem, rc);
+    CTrafficBar* pBar = pView ? pView->GetTrafficBar() : nullptr;
+    if (mem.Valid() && pBar) {
+        Draw(mem, rc, pBar->GetHistory(), GetBasketOptions());
         mem.CopyTo(hDC, 0, 0, rc.right, rc.bottom);
     }
     ::EndPaint(m_hWnd, &ps);
 }
 
-void CBasketDlg::Draw(HDC hDC, const RECT& rcClient)
+void CBasketDlg::Draw(HDC hDC, const RECT& rcClient, const CTrafficHistory& history, const CBasketOptions& options)
 {
-    CMainView* pView = GetMainView();
-    CTrafficBar* pBar = pView ? pView->GetTrafficBar() : nullptr;
-    if (!pBar)
-        return;
-    const CTrafficHistory& history = pBar->GetHistory();
-    CBasketOptions options = GetBasketOptions();
     RECT rc = rcClient;
     DrawLine(hDC, rc.left, rc.top, rc.right, rc.top, kFrameLight);
     DrawLine(hDC, rc.left, rc.top, rc.left, rc.bottom, kFrameLight);
@@ -143,7 +138,7 @@ void CBasketDlg::Draw(HDC hDC, const RECT& rcClient)
             // 64-bit: a rate of megabytes per second times the height would overflow 32 bits.
             int h = static_cast<int>(static_cast<ULONGLONG>(height) * history.GetSample(i) / nMax);
             if (h)
-                DrawLine(hDC, rc.right - i - 1, rc.bottom, rc.right - i - 1, rc.bottom - h, kGraph);
+                DrawLine(hDC, rc.right - i - 1, rc.bottom - 1, rc.right - i - 1, rc.bottom - 1 - h, kGraph);
         }
     }
     if (options.bTrafficSpeed) {

@@ -8,7 +8,10 @@
 #pragma once
 
 #include "classlib/Dialog.h"
+#include "core/BasketOptions.h"
 #include "ui/BasketDropTarget.h"
+
+class CTrafficHistory;
 
 class CBasketDlg : public CDialog
 {
@@ -28,8 +31,9 @@ public:
     // The opacity the window is given for a stored transparency value.
     static BYTE ClampTransparency(DWORD dwTransparency);
 
-    // The graph and rate into hDC over the client rectangle rc (what WM_PAINT copies to the screen).
-    void Draw(HDC hDC, const RECT& rc);
+    // The Basket's picture of the traffic history into hDC over the client rectangle rc, as the options ask
+    // (what WM_PAINT copies to the screen, the history being the traffic bar's).
+    static void Draw(HDC hDC, const RECT& rc, const CTrafficHistory& history, const CBasketOptions& options);
 
     CBasketDropTarget& GetDropTarget() { return m_dropTarget; }
     BOOL IsInitialised() const { return m_bInitialised; }

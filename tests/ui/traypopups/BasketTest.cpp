@@ -17,7 +17,10 @@
 #include "resources/resource.h"
 #include "ui/BasketDlg.h"
 #include "ui/BasketOptionsPage.h"
+#include "ui/MainFrame.h"
 #include "ui/OptionsPages.h"
+#include "ui/TrafficHistory.h"
+#include "classlib/OffscreenDC.h"
 #include "uikit/WindowFunctions.h"
 
 using namespace prompt_test;
@@ -276,4 +279,85 @@ TEST(BasketOptionsPage, FillsFromTheSettingsAndAppliesWhatWasChanged)
     delete pPage;
     host.DestroyWindow();
     SetBasketOptions(CBasketOptions());
+}
+
+TEST(BasketPicture, TheGraphOfTheNewestSamplesAndTheRateInsideA3DFrame)
+{
+    // Newest first: 4000, 2000, 0, 1000 bytes per second.
+    CTrafficHistory history;
+    for (DWORD bytes : {1000u, 0u, 2000u, 4000u}) {
+        history.AddBytes(bytes);
+        history.Tick(::GetTickCount());
+    }
+    const RECT rc = {0, 0, 40, 40};
+    HDC hScreen = ::GetDC(nullptr);
+    COffscreenDC mem(hScreen, rc.right, rc.bottom);
+    ::ReleaseDC(nullptr, hScreen);
+    ASSERT_TRUE(mem.Valid());
+    const COLORREF kGreen = 0x008000;
+    CBasketOptions options;
+    options.bTrafficSpeed = 0;
+    CBasketDlg::Draw(mem, rc, history, options);
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem, 0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem, 0, 38));
+    EXPECT_EQ(0xA3A3A3u, ::GetPixel(mem, 39, 39));
+    EXPECT_EQ(0xA3A3A3u, ::GetPixel(mem, 39, 0));
+    EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(mem, 1, 1));
+    // The inner rectangle is (2, 2)-(38, 38): the newest sample, the largest, fills the right column; the
+    // next one half of it; a zero draws nothing.
+    const int inner = 36;
+    EXPECT_EQ(kGreen, ::GetPixel(mem, 37, 37));
+    EXPECT_EQ(kGreen, ::GetPixel(mem, 37, 2));
+    EXPECT_EQ(kGreen, ::GetPixel(mem, 36, 37));
+    EXPECT_EQ(kGreen, ::GetPixel(mem, 36, 37 - inner / 2 + 1));
+    EXPECT_NE(kGreen, ::GetPixel(mem, 36, 37 - inner / 2 - 1));
+    for (int y = 2; y < 38; y++)
+        EXPECT_NE(kGreen, ::GetPixel(mem, 35, y)) << y;
+    EXPECT_EQ(kGreen, ::GetPixel(mem, 34, 37));
+    EXPECT_NE(kGreen, ::GetPixel(mem, 34, 37 - inner / 4 - 1));
+
+    // The rate in white at the top left; without the graph the inside is the button face.
+    options.bTrafficSpeed = 1;
+    options.bShowNetActivityGraphic = 0;
+    CBasketDlg::Draw(mem, rc, history, options);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), ::GetPixel(mem, 1, 1));
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), ::GetPixel(mem, 37, 37));
+    int white = 0;
+    for (int y = 2; y < 20; y++)
+        for (int x = 2; x < 38; x++)
+            white += ::GetPixel(mem, x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 5) << "no rate text";
+}
+
+TEST(BasketMenu, TheCategoryFoldersTakeThePlaceOfThePlaceholder)
+{
+    std::vector<CDownloadCategory> categories(2);
+    categories[0].m_csName = "Music";
+    categories[0].m_csFolder = "C:\\Music";
+    categories[1].m_csName = "Programs";
+    categories[1].m_csFolder = "C:\\Programs";
+    ASSERT_TRUE(SetCategories(categories));
+    for (int subMenu : {int(CMainFrame::TraySubMenu), int(CBasketDlg::ContextSubMenu)}) {
+        HMENU hMenu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_CONTEXT_MENUS));
+        ASSERT_NE(nullptr, hMenu);
+        HMENU hSub = ::GetSubMenu(hMenu, subMenu);
+        ASSERT_NE(nullptr, hSub) << subMenu;
+        FillCategoryFolderMenu(hSub, nullptr);
+        HMENU hFolders = nullptr;
+        int popups = 0;
+        for (int i = 0; i < ::GetMenuItemCount(hSub); i++)
+            if (HMENU h = ::GetSubMenu(hSub, i))
+                if (popups++ == 2)
+                    hFolders = h;
+        ASSERT_NE(nullptr, hFolders) << subMenu;
+        ASSERT_EQ(GetCategoryCount(), ::GetMenuItemCount(hFolders)) << subMenu;
+        for (int i = 0; i < GetCategoryCount(); i++) {
+            char text[256] = "";
+            ::GetMenuStringA(hFolders, i, text, sizeof text, MF_BYPOSITION);
+            EXPECT_EQ(std::string(GetCategory(i).m_csName.GetString()), text);
+            EXPECT_EQ(UINT(ID_CATEGORY_FOLDER_FIRST + i), ::GetMenuItemID(hFolders, i));
+        }
+        ::DestroyMenu(hMenu);
+    }
+    RemoveAllCategories();
 }
