@@ -1,7 +1,9 @@
 // The Basket and auto turn-off as a user meets them in the real program. A link dragged onto the Basket
 // (the system's DoDragDrop over the Basket's window, the test process being the drag source) becomes a
 // download from the fault server: paused when the Basket options say so, else started, arriving
-// byte-identical. With auto turn-off set to exit, the Auto Turn Off prompt counts down once the last
+// byte-identical. The main window's commands reach the Basket first, its close and show commands keep it
+// for the next start, and a double click on it restores the main window from the tray. With auto turn-off
+// set to exit, the Auto Turn Off prompt counts down once the last
 // download has ended and the program then closes itself, its list file holding the finished download.
 #include <windows.h>
 #include <ole2.h>
@@ -178,8 +180,9 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
     const std::string basketKey = std::string(kRoot) + "\\BasketOptions";
     const std::string list = s_app + "\\Default.twl";
 
-    // The option to add dropped links paused.
+    // The option to add dropped links paused; minimising hides the main window.
     SetDWord(basketKey, "WhenURLDropped", 2);
+    SetDWord(kRoot, "bMinToTray", 1);
     {
         ProgramProcess app;
         HWND hFrame = nullptr, hBasket = nullptr;
@@ -189,9 +192,27 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
         // A mail link is refused: nothing is added.
         EXPECT_EQ(DWORD(DROPEFFECT_NONE), DropLink(hBasket, "mailto:someone@example.com"));
         EXPECT_EQ(DWORD(DROPEFFECT_COPY), DropLink(hBasket, pausedUrl));
+
+        // Minimised, the main window goes to the tray; a double click on the Basket brings it back.
+        ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(hFrame) && !::IsWindowVisible(hFrame); }, 10000));
+        ::PostMessageA(hBasket, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+        EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(hFrame) && ::IsWindowVisible(hFrame); }, 10000));
+        // The main window's commands reach the Basket first: "Lock The Position" is the Basket's own.
+        ::PostMessageA(hFrame, WM_COMMAND, 32936, 0);
+        // "Close Basket" hides it and leaves it to be shown at the next start; the show command brings it
+        // back, and closing the program with it shown keeps that too.
+        ::PostMessageA(hFrame, WM_COMMAND, 32935, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hBasket); }, 10000));
+        ::PostMessageA(hFrame, WM_COMMAND, 32934, 0);
+        EXPECT_TRUE(WaitUntil([&] { return (hBasket = FindBasket(app.pi.dwProcessId)) != nullptr; }, 10000));
         ASSERT_TRUE(CloseProgram(hFrame, kLimitMs));
-        // Closed with the Basket shown, it shows again at the next start.
         EXPECT_EQ(1u, GetDWord("bShowBasket", 0));
+        DWORD locked = 0, size = sizeof locked;
+        ::RegGetValueA(HKEY_CURRENT_USER, basketKey.c_str(), "bLockPosition", RRF_RT_REG_DWORD, nullptr, &locked, &size);
+        EXPECT_EQ(1u, locked);
+        SetDWord(basketKey, "bLockPosition", 0);
+        SetDWord(kRoot, "bMinToTray", 0);
     }
     std::string saved = ReadFileText(list);
     std::string pausedRecord = ListRecord(saved, pausedUrl);
