@@ -39,6 +39,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
 // Check boxes: 0 clear, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+// Combo boxes: the index of the selected entry, -1 for none.
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& value);
 
 class CDialog : public CWnd
 {

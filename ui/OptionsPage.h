@@ -24,6 +24,8 @@ public:
     void SetModified(BOOL bModified = TRUE);
     BOOL IsModified() const { return m_bModified; }
     BOOL IsInitialised() const { return m_bInitialised; }
+    // For a page made without being shown (another page reaches it): its start-up is over at once.
+    void MarkInitialised() { m_bInitialised = TRUE; }
 
     // The options dialog's page of that index, created when it does not exist yet.
     COptionsPage* GetOptionsPage(int index);
@@ -35,10 +37,30 @@ protected:
     // Enter and Escape inside a page act on the options dialog.
     void OnOK() override;
     void OnCancel() override;
+    // The one handler of the control notifications that change a value.
+    void OnValueChanged()
+    {
+        if (!m_bFilling)
+            SetModified(TRUE);
+    }
+    // Fills the controls from the members after start-up (a tab or a list that arrived later) without the
+    // change notifications of that filling marking the page.
+    void FillControls()
+    {
+        m_bFilling = true;
+        UpdateData(FALSE);
+        m_bFilling = false;
+    }
+
+    // Number fields that are not validated: the leading decimal digits of the text (0 without any, the
+    // largest DWORD past it), and a number's decimal text.
+    static DWORD TextToNumber(const char* pszText);
+    static CString NumberToText(DWORD dwValue);
 
 private:
     BOOL m_bModified = FALSE;
     BOOL m_bInitialised = FALSE;
+    bool m_bFilling = false;
 };
 
 // The options dialog's side of COptionsPage: implemented by the dialog.
