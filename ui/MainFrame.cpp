@@ -235,9 +235,6 @@ BOOL CMainFrame::OnCommandId(UINT nID)
     case ID_CONFIGURE_TRAFFIC_MODES:
         ShowOptionsDialog(OptionsPageTrafficModes);
         return TRUE;
-    case ID_BASKET_OPTIONS:
-        ShowOptionsDialog(OptionsPageBasket);
-        return TRUE;
     default:
         break;
     }

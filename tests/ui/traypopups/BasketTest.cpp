@@ -1,7 +1,7 @@
 // The Basket in a window of the test process: where it opens in the work area, its transparency from the
 // options (clamped to 10-255), its stored position, the lock command, and URLs dropped on it (its drop
 // target called as the system calls it) that become downloads of the real downloader from nginx, paused
-// or started as the options say. Its options page fills from the settings and stores what was changed.
+// or started as the options say. Its picture read back from a memory DC; the menus' category folders.
 #include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -16,7 +16,6 @@
 #include "engine/IDownloadItem.h"
 #include "resources/resource.h"
 #include "ui/BasketDlg.h"
-#include "ui/BasketOptionsPage.h"
 #include "ui/MainFrame.h"
 #include "ui/OptionsPages.h"
 #include "ui/TrafficHistory.h"
@@ -229,56 +228,6 @@ TEST_F(BasketTest, ADroppedUrlIsAddedPausedOrDownloadedAsTheOptionSays)
     EXPECT_TRUE(IsPatternFile(std::string(pItem->GetLocalPath().GetString()), kSize)) << pItem->GetLocalPath().GetString();
     pItem->Release();
     EXPECT_EQ(1, downloader->GetPausedCount());
-}
-
-TEST(BasketOptionsPage, FillsFromTheSettingsAndAppliesWhatWasChanged)
-{
-    CBasketOptions stored;
-    stored.WhenURLDropped = CBasketOptions::DropPaused;
-    stored.bTrafficSpeed = 0;
-    stored.dwTransparency = 120;
-    SetBasketOptions(stored);
-    // A host window for the page, as the options dialog is.
-    CDialog host(IDD_AUTO_TURN_OFF, nullptr);
-    ASSERT_TRUE(host.Create(IDD_AUTO_TURN_OFF, nullptr));
-    ::SetWindowPos(host.m_hWnd, nullptr, 0, 0, 460, 380, SWP_NOMOVE | SWP_NOZORDER);
-    COptionsPage* pPage = NewBasketOptionsPage();
-    ASSERT_NE(nullptr, pPage);
-    ASSERT_TRUE(pPage->CreatePage(&host));
-    HWND hPage = pPage->m_hWnd;
-    PumpUntil([&] { return pPage->IsInitialised() != FALSE; });
-    EXPECT_EQ(2, ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_GETCURSEL, 0, 0));
-    EXPECT_EQ(3, ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_GETCOUNT, 0, 0));
-    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_SHOW_GRAPH));
-    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_SHOW_SPEED));
-    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(hPage, IDC_BASKET_LOCK));
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hPage, IDC_BASKET_SURF_SERVER)));
-    EXPECT_EQ(120, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETPOS, 0, 0));
-    EXPECT_EQ(10, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETRANGEMIN, 0, 0));
-    EXPECT_EQ(255, ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_GETRANGEMAX, 0, 0));
-    pPage->ShowWindow(SW_SHOW);
-    host.ShowWindow(SW_SHOW);
-    SaveWindowShot(host.m_hWnd, "basket-options-page");
-    EXPECT_FALSE(pPage->IsModified());
-
-    ::SendMessageA(::GetDlgItem(hPage, IDC_BASKET_LOCK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(pPage->IsModified());
-    ::SendMessageA(::GetDlgItem(hPage, IDC_BASKET_SHOW_GRAPH), BM_CLICK, 0, 0);
-    ::SendDlgItemMessageA(hPage, IDC_BASKET_WHEN_DROPPED, CB_SETCURSEL, 1, 0);
-    ::SendDlgItemMessageA(hPage, IDC_BASKET_TRANSPARENCY, TBM_SETPOS, TRUE, 30);
-    EXPECT_EQ(stored.bLockPosition, GetBasketOptions().bLockPosition) << "nothing is stored before Apply";
-    EXPECT_TRUE(pPage->Apply());
-    CBasketOptions applied = GetBasketOptions();
-    EXPECT_EQ(1u, applied.WhenURLDropped);
-    EXPECT_EQ(1u, applied.bLockPosition);
-    EXPECT_EQ(0u, applied.bShowNetActivityGraphic);
-    EXPECT_EQ(0u, applied.bTrafficSpeed);
-    EXPECT_EQ(1u, applied.bSurfWhenServer);
-    EXPECT_EQ(30u, applied.dwTransparency);
-    pPage->DestroyWindow();
-    delete pPage;
-    host.DestroyWindow();
-    SetBasketOptions(CBasketOptions());
 }
 
 TEST(BasketPicture, TheGraphOfTheNewestSamplesAndTheRateInsideA3DFrame)
