@@ -325,7 +325,7 @@ inline std::string StatusPaneText(HWND hStatus, int pane)
 }
 
 // Values of the current user's key (created when missing), as the test sets them up before a start.
-inline void SetDWord(const std::string& key, const char* name, DWORD value)
+inline void SetUserDWord(const std::string& key, const char* name, DWORD value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
@@ -333,7 +333,7 @@ inline void SetDWord(const std::string& key, const char* name, DWORD value)
     ::RegCloseKey(hKey);
 }
 
-inline void SetString(const std::string& key, const char* name, const std::string& value)
+inline void SetUserString(const std::string& key, const char* name, const std::string& value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);

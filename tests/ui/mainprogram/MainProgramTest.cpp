@@ -164,18 +164,18 @@ protected:
         s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
         ::CreateDirectoryA(s_downloads.c_str(), nullptr);
         // A Wine virtual desktop, so message boxes render as on Windows in the screenshots.
-        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
-        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+        SetUserString("Software\\Wine\\Explorer", "Desktop", "Default");
+        SetUserString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
         RunProcess(s_exe, "/RegServer", 30000);
-        SetString(kRoot, "csDefDownloadFolder", s_downloads);
-        SetDWord(kRoot, "eTrafficMode", 0);
-        SetDWord(kRoot, "bShowBasket", 0);
+        SetUserString(kRoot, "csDefDownloadFolder", s_downloads);
+        SetUserDWord(kRoot, "eTrafficMode", 0);
+        SetUserDWord(kRoot, "bShowBasket", 0);
         // One connection, so the resumed request shows where the download went on.
         std::string fast = std::string(kRoot) + "\\TrafficMode1";
-        SetDWord(fast, "dwMaxDownloads", 1);
-        SetDWord(fast, "dwMinSectSize", 10240);
-        SetDWord(fast, "dwMaxSectPerDownload", 1);
-        SetDWord(fast, "dwTransferQuota", 100 * 1024 * 1024);
+        SetUserDWord(fast, "dwMaxDownloads", 1);
+        SetUserDWord(fast, "dwMinSectSize", 10240);
+        SetUserDWord(fast, "dwMaxSectPerDownload", 1);
+        SetUserDWord(fast, "dwTransferQuota", 100 * 1024 * 1024);
     }
 
     static std::string FaultUrl(const std::string& pathAndQuery)
@@ -204,7 +204,7 @@ std::string MainProgramTest::s_exe, MainProgramTest::s_app, MainProgramTest::s_d
 TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar)
 {
     for (DWORD stored : {7u, 0xFFFFFFFFu, 4u}) {
-        SetDWord(kRoot, "iActiveMainPage", stored);
+        SetUserDWord(kRoot, "iActiveMainPage", stored);
         ProgramProcess app;
         ASSERT_TRUE(StartProcess(app, s_exe, ""));
         HWND hFrame = WaitForMainFrame(app.pi.dwProcessId, kLimitMs);
@@ -309,10 +309,10 @@ TEST_F(MainProgramTest, TheSheetStartsOnTheStoredPageAndEachPageBringsItsMenuBar
             EXPECT_EQ(2u, GetDWord("eTrafficMode", 0));
             EXPECT_EQ(1u, GetDWord("bSchedulerOn", 0));
             EXPECT_EQ(1u, GetDWord("AutoDial", "On", 0));
-            SetDWord(std::string(kRoot) + "\\AutoDial", "On", 0);
-            SetDWord(kRoot, "bSchedulerOn", 0);
-            SetDWord(kRoot, "eTrafficMode", 0);
-            SetDWord(kRoot, "bTrafficBarOn", 1);
+            SetUserDWord(std::string(kRoot) + "\\AutoDial", "On", 0);
+            SetUserDWord(kRoot, "bSchedulerOn", 0);
+            SetUserDWord(kRoot, "eTrafficMode", 0);
+            SetUserDWord(kRoot, "bTrafficBarOn", 1);
         }
     }
 }
@@ -322,11 +322,11 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     const size_t kSize = 16 * 1024 * 1024;
     // 16 KB every 40 ms: about 40 seconds, long enough for two automatic saves in the middle.
     const std::string path = "/data/" + std::to_string(kSize) + "?slow=40";
-    SetDWord(kRoot, "dwAutoSaveTime", 0);   // saved at every 10-second tick
-    SetDWord(kRoot, "bDisableLog", 0);
-    SetDWord(kRoot, "bLogAutoScroll", 1);
-    SetDWord(kRoot, "bTrafficBarOn", 1);
-    SetDWord(kRoot, "iActiveMainPage", 4);
+    SetUserDWord(kRoot, "dwAutoSaveTime", 0);   // saved at every 10-second tick
+    SetUserDWord(kRoot, "bDisableLog", 0);
+    SetUserDWord(kRoot, "bLogAutoScroll", 1);
+    SetUserDWord(kRoot, "bTrafficBarOn", 1);
+    SetUserDWord(kRoot, "iActiveMainPage", 4);
     ServerLog();   // empties the server's request log
     std::string list = s_app + "\\Default.twl";
     // The one file of the download folder (its name while incomplete is the engine's choice).

@@ -1,7 +1,8 @@
 // The Basket in a window of the test process: where it opens in the work area, its transparency from the
 // options (clamped to 10-255), its stored position, the lock command, and URLs dropped on it (its drop
-// target called as the system calls it) that become downloads of the real downloader from nginx, paused
-// or started as the options say. Its picture read back from a memory DC; the menus' category folders.
+// target called as the system calls it) that become downloads of the real downloader from nginx, paused,
+// started or first shown in the New Download dialog as the options say. Its picture is read back from a
+// memory DC; the menus get the category folders.
 #include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +18,7 @@
 #include "resources/resource.h"
 #include "ui/BasketDlg.h"
 #include "ui/MainFrame.h"
+#include "ui/NewDownloadDlg.h"
 #include "ui/OptionsPages.h"
 #include "ui/TrafficHistory.h"
 #include "classlib/OffscreenDC.h"
@@ -85,6 +87,28 @@ RECT WorkArea()
     RECT rc = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
     return rc;
+}
+
+struct DialogSearch
+{
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindCaptionProc(HWND h, LPARAM lp)
+{
+    DialogSearch* s = reinterpret_cast<DialogSearch*>(lp);
+    if (::IsWindowVisible(h) && Caption(h) == s->caption)
+        s->found = h;
+    return s->found == nullptr;
+}
+
+// A visible top-level window of this thread with that caption, active or not.
+HWND ThreadDialog(const char* caption)
+{
+    DialogSearch search = {caption, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindCaptionProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool GetAlpha(HWND h, BYTE* alpha)
@@ -188,7 +212,7 @@ TEST_F(BasketTest, LockThePositionTogglesTheOptionAndALockedBasketIsNotDragged)
     EXPECT_FALSE(m_pBasket->OnCmdMsg(ID_NEW_DOWNLOAD, CN_COMMAND, nullptr));
 }
 
-TEST_F(BasketTest, ADroppedUrlIsAddedPausedOrDownloadedAsTheOptionSays)
+TEST_F(BasketTest, ADroppedUrlIsAddedPausedStartedOrShownFirstAsTheOptionSays)
 {
     CPromptFixture f("basket-drops");
     SetDefDownloadFolder(f.Folder().c_str());
@@ -228,6 +252,21 @@ TEST_F(BasketTest, ADroppedUrlIsAddedPausedOrDownloadedAsTheOptionSays)
     EXPECT_TRUE(IsPatternFile(std::string(pItem->GetLocalPath().GetString()), kSize)) << pItem->GetLocalPath().GetString();
     pItem->Release();
     EXPECT_EQ(1, downloader->GetPausedCount());
+
+    // With the option to ask first, the New Download dialog opens with the URL and nothing is added yet.
+    options.WhenURLDropped = CBasketOptions::DropOpenDialog;
+    SetBasketOptions(options);
+    CDragData asked({{"UniformResourceLocator", TYMED_HGLOBAL, HttpUrl("basket-asked.bin") + '\0'}});
+    EXPECT_EQ(std::make_pair(DWORD(DROPEFFECT_COPY), DWORD(DROPEFFECT_COPY)), DragAndDrop(asked));
+    EXPECT_TRUE(IsNewDownloadDialogOpen());
+    HWND hDialog = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (hDialog = ThreadDialog("New Download")) != nullptr; }));
+    if (hDialog) {
+        EXPECT_EQ(HttpUrl("basket-asked.bin"), ItemText(hDialog, IDC_NEWDL_URL));
+        ::SendMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    EXPECT_TRUE(PumpUntil([] { return !IsNewDownloadDialogOpen(); }));
+    EXPECT_EQ(2, downloader->GetCount());
 }
 
 TEST(BasketPicture, TheGraphOfTheNewestSamplesAndTheRateInsideA3DFrame)
