@@ -1,10 +1,11 @@
-// The Basket and auto turn-off as a user meets them in the real program. A link dragged onto the Basket
-// (the system's DoDragDrop over the Basket's window, the test process being the drag source) becomes a
-// download from the fault server: paused when the Basket options say so, else started, arriving
-// byte-identical. The main window's commands reach the Basket first, its close and show commands keep it
-// for the next start, and a double click on it restores the main window from the tray. With auto turn-off
-// set to exit, the Auto Turn Off prompt counts down once the last
-// download has ended and the program then closes itself, its list file holding the finished download.
+// The Basket, the tray and auto turn-off as a user meets them in the real program. A link dragged onto the
+// Basket (the system's DoDragDrop over the Basket's window, the test process being the drag source) becomes
+// a download from the fault server: paused when the Basket options say so, else started, arriving
+// byte-identical. The Basket's and the tray icon's menus pop up, the tool bar's drop-downs open from their
+// commands, the main window's commands reach the Basket first, its close and show commands keep it for the
+// next start, and a double click on it restores the main window from the tray. With auto turn-off set to
+// exit, the Auto Turn Off prompt counts down once the last download has ended and the program then closes
+// itself, its list file holding the finished download.
 #include <windows.h>
 #include <ole2.h>
 
@@ -47,6 +48,31 @@ HWND FindDialogByCaption(DWORD pid, const std::string& start)
         if (::IsWindowVisible(h) && WindowText(h).compare(0, start.size(), start) == 0)
             return h;
     return nullptr;
+}
+
+// A drop-down popup of the main window: a visible caption-less dialog that it owns.
+HWND FindPopup(DWORD pid, HWND hFrame)
+{
+    for (HWND h : TopLevelWindows(pid, "#32770"))
+        if (::IsWindowVisible(h) && ::GetWindow(h, GW_OWNER) == hFrame && !(::GetWindowLongA(h, GWL_STYLE) & WS_CAPTION))
+            return h;
+    return nullptr;
+}
+
+// A context menu of the program shows (a popup-menu window appears); WM_CANCELMODE to its owner ends it.
+bool ShowsMenuAndCloses(DWORD pid, HWND hOwner, const std::string& shot)
+{
+    HWND hMenu = nullptr;
+    if (!WaitUntil([&] {
+            for (HWND h : TopLevelWindows(0, "#32768"))
+                if (::IsWindowVisible(h))
+                    hMenu = h;
+            return hMenu != nullptr;
+        }, 10000))
+        return false;
+    SaveScreenshot(TW_UI_SHOT_DIR, shot, hMenu);
+    ::PostMessageA(hOwner, WM_CANCELMODE, 0, 0);
+    return WaitUntil([&] { return !::IsWindowVisible(hMenu); }, 10000);
 }
 
 // The drag source of the test: the button is "held" for a few steps of the system's drag loop, so the
@@ -198,6 +224,24 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
         EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(hFrame) && !::IsWindowVisible(hFrame); }, 10000));
         ::PostMessageA(hBasket, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
         EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(hFrame) && ::IsWindowVisible(hFrame); }, 10000));
+        // The Basket's menu (right button) and the tray icon's menu pop up at the cursor; they are
+        // closed as a click elsewhere would.
+        ::PostMessageA(hBasket, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        EXPECT_TRUE(ShowsMenuAndCloses(app.pi.dwProcessId, hFrame, "basket-menu"));
+        ::PostMessageA(hFrame, WM_USER + 1, 1104, WM_RBUTTONUP);
+        EXPECT_TRUE(ShowsMenuAndCloses(app.pi.dwProcessId, hFrame, "tray-menu"));
+        // The tool bar's drop-downs open from their commands and close when they lose activation.
+        for (UINT command : {32793u, 32896u}) {
+            ::PostMessageA(hFrame, WM_COMMAND, command, 0);
+            HWND hPopup = nullptr;
+            EXPECT_TRUE(WaitUntil([&] { return (hPopup = FindPopup(app.pi.dwProcessId, hFrame)) != nullptr; }, 10000))
+                << command;
+            if (hPopup) {
+                SaveScreenshot(TW_UI_SHOT_DIR, command == 32793u ? "traffic-mode-popup" : "auto-turn-off-popup", hPopup);
+                ::PostMessageA(hPopup, WM_ACTIVATE, WA_INACTIVE, 0);
+                EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hPopup); }, 10000)) << command;
+            }
+        }
         // The main window's commands reach the Basket first: "Lock The Position" is the Basket's own.
         ::PostMessageA(hFrame, WM_COMMAND, 32936, 0);
         // "Close Basket" hides it and leaves it to be shown at the next start; the show command brings it
