@@ -45,6 +45,8 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& value);
 class CDialog : public CWnd
 {
 public:
+    // pParentWnd is the owner. A modal dialog without one is owned by the main window's last active popup; an
+    // object without a window gives it no owner.
     explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 

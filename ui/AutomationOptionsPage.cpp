@@ -50,10 +50,8 @@ void CAutomationOptionsPage::DoDataExchange(CDataExchange* pDX)
 
 BOOL CAutomationOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    UINT code = HIWORD(wParam);
-    if ((code == BN_CLICKED && (id == IDC_OPTAUTO_OVERWRITE || id == IDC_OPTAUTO_STARTUP)) ||
-        (code == EN_CHANGE && id == IDC_OPTAUTO_SAVE_TIME)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED, {IDC_OPTAUTO_OVERWRITE, IDC_OPTAUTO_STARTUP}) ||
+        IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTAUTO_SAVE_TIME})) {
         OnValueChanged();
         return TRUE;
     }

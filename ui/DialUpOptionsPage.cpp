@@ -135,17 +135,14 @@ void CDialUpOptionsPage::EnableEdits()
 
 BOOL CDialUpOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    UINT code = HIWORD(wParam);
-    bool changed = (code == EN_CHANGE && (id == IDC_OPTDIALUP_USER || id == IDC_OPTDIALUP_PASSWORD ||
-                                          id == IDC_OPTDIALUP_RETRIES || id == IDC_OPTDIALUP_WAIT)) ||
-                   (code == BN_CLICKED && id == IDC_OPTDIALUP_AUTO_REDIAL) ||
-                   (code == CBN_SELCHANGE && id == IDC_OPTDIALUP_ENTRY);
-    if (changed) {
+    if (IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTDIALUP_USER, IDC_OPTDIALUP_PASSWORD, IDC_OPTDIALUP_RETRIES,
+                                               IDC_OPTDIALUP_WAIT}) ||
+        IsNotificationFrom(wParam, BN_CLICKED, {IDC_OPTDIALUP_AUTO_REDIAL}) ||
+        IsNotificationFrom(wParam, CBN_SELCHANGE, {IDC_OPTDIALUP_ENTRY})) {
         OnValueChanged();
         return TRUE;
     }
-    if (code == BN_CLICKED && (id == IDC_OPTDIALUP_USE_USER || id == IDC_OPTDIALUP_USE_PASSWORD)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED, {IDC_OPTDIALUP_USE_USER, IDC_OPTDIALUP_USE_PASSWORD})) {
         OnValueChanged();
         EnableEdits();
         return TRUE;

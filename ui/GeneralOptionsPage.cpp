@@ -69,13 +69,9 @@ void CGeneralOptionsPage::DoDataExchange(CDataExchange* pDX)
 
 BOOL CGeneralOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    UINT code = HIWORD(wParam);
-    bool changed = (code == CBN_SELCHANGE && id == IDC_OPTGEN_CONN_TYPE) ||
-                   (code == EN_CHANGE && (id == IDC_OPTGEN_FOLDER || id == IDC_OPTGEN_CONNECT ||
-                                          id == IDC_OPTGEN_TRANSFER || id == IDC_OPTGEN_RETRY ||
-                                          id == IDC_OPTGEN_LOG_ENTRIES));
-    if (changed) {
+    if (IsNotificationFrom(wParam, CBN_SELCHANGE, {IDC_OPTGEN_CONN_TYPE}) ||
+        IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTGEN_FOLDER, IDC_OPTGEN_CONNECT, IDC_OPTGEN_TRANSFER,
+                                               IDC_OPTGEN_RETRY, IDC_OPTGEN_LOG_ENTRIES})) {
         OnValueChanged();
         return TRUE;
     }

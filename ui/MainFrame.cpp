@@ -14,8 +14,11 @@
 #include "resources/resource.h"
 #include "scheduler/ISchedulerEngine.h"
 #include "scheduler/SchedulerIds.h"
+#include "ui/DialUpDlg.h"
+#include "ui/EnterFileNameDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
+#include "ui/TimedPromptDlg.h"
 #include "ui/OptionsDlg.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiMessages.h"
@@ -54,6 +57,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpCreateStruct)
         return -1;
     CreateTrayIcon();
     SetTimer(TimerStatus, StatusTimerPeriod);
+    // The file prompts' Rename asks for the new name with the Enter File Name dialog.
+    CTimedPromptDlg::SetEnterFileName(&AskForNewFileName);
     StartEngines();
     if (GetShowBasket())
         PostMessage(WM_COMMAND, ID_SHOW_BASKET, 0);
@@ -133,6 +138,8 @@ void CMainFrame::OnClose()
     if (GetSchedulerOn() && SchedulerHasTasks() &&
         AfxMessageBox(IDS_SCHEDULER_EXIT_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // A Dial-Up dialog open on the dial-up engine's thread would keep that engine from stopping.
+    CancelOpenDialUpDlg();
     m_pRegistry->Shutdown(m_hWnd);
 }
 

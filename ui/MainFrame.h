@@ -42,7 +42,7 @@ public:
     CBasketDlg* GetBasket() const { return m_pBasket; }
     CTrayIcon* GetTrayIcon() const { return m_pTray; }
     // The tray menu's sub-menu of menu 138.
-    enum { TraySubMenu = 7 };
+    enum { TraySubMenu = 1 };
 
     enum { TimerStatus = 1, StatusTimerPeriod = 700 };
     // Longest wait for the downloader's first list at start-up.

@@ -2,6 +2,8 @@
 // only in Apply; it counts as modified only after its own start-up, so filling its controls never marks it.
 #pragma once
 
+#include <initializer_list>
+
 #include "classlib/Dialog.h"
 
 // To the options dialog: a page's modified flag changed.
@@ -50,6 +52,17 @@ protected:
         m_bFilling = true;
         UpdateData(FALSE);
         m_bFilling = false;
+    }
+
+    // TRUE when the WM_COMMAND parameter is the notification code from one of the controls.
+    static bool IsNotificationFrom(WPARAM wParam, UINT nCode, std::initializer_list<int> ids)
+    {
+        if (HIWORD(wParam) != nCode)
+            return false;
+        for (int id : ids)
+            if (LOWORD(wParam) == id)
+                return true;
+        return false;
     }
 
     // Number fields that are not validated: the leading decimal digits of the text (0 without any, the

@@ -123,21 +123,20 @@ void CProxyOptionsPage::EnableControls()
 
 BOOL CProxyOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    UINT code = HIWORD(wParam);
-    if (code == EN_CHANGE && (id == IDC_OPTPROXY_HTTP_ADDRESS || id == IDC_OPTPROXY_HTTP_PORT ||
-                              id == IDC_OPTPROXY_FTP_ADDRESS || id == IDC_OPTPROXY_FTP_PORT ||
-                              id == IDC_OPTPROXY_FTP_USER || id == IDC_OPTPROXY_FTP_PASSWORD)) {
+    if (IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTPROXY_HTTP_ADDRESS, IDC_OPTPROXY_HTTP_PORT,
+                                               IDC_OPTPROXY_FTP_ADDRESS, IDC_OPTPROXY_FTP_PORT,
+                                               IDC_OPTPROXY_FTP_USER, IDC_OPTPROXY_FTP_PASSWORD})) {
         OnValueChanged();
         return TRUE;
     }
-    if ((code == BN_CLICKED && id == IDC_OPTPROXY_HTTP) || (code == CBN_SELCHANGE && id == IDC_OPTPROXY_FTP_MODE)) {
+    if (IsNotificationFrom(wParam, BN_CLICKED, {IDC_OPTPROXY_HTTP}) ||
+        IsNotificationFrom(wParam, CBN_SELCHANGE, {IDC_OPTPROXY_FTP_MODE})) {
         OnValueChanged();
         EnableControls();
         return TRUE;
     }
-    if (code == BN_CLICKED) {
-        switch (id) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
         case IDC_OPTPROXY_PASV:
             OnValueChanged();
             return TRUE;

@@ -126,9 +126,8 @@ void CTrafficModesOptionsPage::OnTabChange()
 
 BOOL CTrafficModesOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == EN_CHANGE && (id == IDC_OPTTRAFFIC_MAX_DOWNLOADS || id == IDC_OPTTRAFFIC_MIN_SECTION ||
-                                        id == IDC_OPTTRAFFIC_MAX_SECTIONS || id == IDC_OPTTRAFFIC_QUOTA)) {
+    if (IsNotificationFrom(wParam, EN_CHANGE, {IDC_OPTTRAFFIC_MAX_DOWNLOADS, IDC_OPTTRAFFIC_MIN_SECTION,
+                                               IDC_OPTTRAFFIC_MAX_SECTIONS, IDC_OPTTRAFFIC_QUOTA})) {
         OnValueChanged();
         return TRUE;
     }

@@ -11,6 +11,7 @@
 
 #include "DownloaderTestSupport.h"
 #include "PromptTestSupport.h"
+#include "ThreadWindows.h"
 #include "classlib/WinApp.h"
 #include "core/Engine.h"
 #include "core/ServiceIds.h"
@@ -19,12 +20,14 @@
 #include "core/SettingsStore.h"
 #include "core/SystemUtils.h"
 #include "engine/IDialUpEngine.h"
+#include "core/registry/TestRegistryRoot.h"
 #include "resources/resource.h"
 #include "ui/AutoTurnOffDlg.h"
 #include "ui/TimedPromptDlg.h"
 #include "support/RecordingDialEngine.h"
 
 using namespace prompt_test;
+using namespace tray_test;
 
 CWinApp g_app("UiTrayPopupsTest");
 
@@ -128,7 +131,7 @@ protected:
 UserStep ClickStep(int id)
 {
     return [id](HWND) {
-        HWND dlg = FindDialog("Auto Turn Off");
+        HWND dlg = FindThreadWindow("Auto Turn Off");
         if (!dlg)
             return false;
         Click(dlg, id);
@@ -183,7 +186,7 @@ TEST_F(AutoTurnOffTest, DoItRunsExactlyOneBranchOfTheFlags)
         g_exitCalls.clear();
         std::string shown;
         RunPrompt(c.flags, {[&](HWND) {
-                                HWND dlg = FindDialog("Auto Turn Off");
+                                HWND dlg = FindThreadWindow("Auto Turn Off");
                                 if (!dlg)
                                     return false;
                                 shown = ItemText(dlg, IDC_TURNOFF_TEXT);
@@ -225,8 +228,13 @@ TEST_F(AutoTurnOffTest, TheCaptionCountsDownFrom60AndTheLastTickRunsTheBranch)
     std::vector<std::string> captions;
     int ticks = 0;
     RunPrompt(TurnOffHangUp | TurnOffExit,
-              {ShotStep("Auto Turn Off", "auto-turn-off-prompt"), [&](HWND) {
-                   HWND dlg = FindDialog("Auto Turn Off");
+              {[](HWND) {
+                   HWND dlg = FindThreadWindow("Auto Turn Off");
+                   if (dlg)
+                       SaveWindowShot(dlg, "auto-turn-off-prompt");
+                   return dlg != nullptr;
+               }, [&](HWND) {
+                   HWND dlg = FindThreadWindow("Auto Turn Off");
                    if (!dlg)
                        return false;
                    captions.push_back(Caption(dlg));
@@ -245,6 +253,8 @@ TEST_F(AutoTurnOffTest, TheCaptionCountsDownFrom60AndTheLastTickRunsTheBranch)
 
 TEST(AutoTurnOffSave, TheListAndTheSettingsAreOnDiskBeforeTheComputerIsShutDown)
 {
+    // A settings root of the test's own: the save writes every setting.
+    CTestRegistryRoot root;
     std::string folder = ScratchFolder("turnoff-save");
     std::string list = folder + "list.twl";
     CTestDownloader downloader(list);
@@ -253,11 +263,6 @@ TEST(AutoTurnOffSave, TheListAndTheSettingsAreOnDiskBeforeTheComputerIsShutDown)
     ASSERT_TRUE(downloader->AddURL(url.c_str(), TRUE));
     ASSERT_TRUE(WaitUntil([&] { return downloader->GetCount() == 1; }, 20000));
     ::DeleteFileA(list.c_str());
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvane\\Tarnwick", 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
-        ::RegDeleteValueA(hKey, "dwAutoTurnOff");
-        ::RegCloseKey(hKey);
-    }
     SetAutoTurnOff(5);
 
     std::string listAtExit;
@@ -266,8 +271,8 @@ TEST(AutoTurnOffSave, TheListAndTheSettingsAreOnDiskBeforeTheComputerIsShutDown)
     g_onExit = [&] {
         listAtExit = ReadText(list);
         DWORD size = sizeof storedAtExit;
-        ::RegGetValueA(HKEY_CURRENT_USER, "Software\\Orvane\\Tarnwick", "dwAutoTurnOff", RRF_RT_REG_DWORD, nullptr,
-                       &storedAtExit, &size);
+        ::RegGetValueA(HKEY_CURRENT_USER, root.Path(), "dwAutoTurnOff", RRF_RT_REG_DWORD, nullptr, &storedAtExit,
+                       &size);
     };
     PFN_EXITWINDOWS previous = SetExitWindowsHandler(&RecordExit);
     CAutoTurnOffDlg::RunTurnOff(TurnOffShutDown);

@@ -12,7 +12,7 @@
 #include "DownloaderTestSupport.h"
 #include "DragData.h"
 #include "PromptTestSupport.h"
-#include "WindowShot.h"
+#include "ThreadWindows.h"
 #include "core/Settings.h"
 #include "engine/IDownloadItem.h"
 #include "resources/resource.h"
@@ -25,6 +25,7 @@
 #include "uikit/WindowFunctions.h"
 
 using namespace prompt_test;
+using namespace tray_test;
 
 namespace {
 
@@ -87,28 +88,6 @@ RECT WorkArea()
     RECT rc = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
     return rc;
-}
-
-struct DialogSearch
-{
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindCaptionProc(HWND h, LPARAM lp)
-{
-    DialogSearch* s = reinterpret_cast<DialogSearch*>(lp);
-    if (::IsWindowVisible(h) && Caption(h) == s->caption)
-        s->found = h;
-    return s->found == nullptr;
-}
-
-// A visible top-level window of this thread with that caption, active or not.
-HWND ThreadDialog(const char* caption)
-{
-    DialogSearch search = {caption, nullptr};
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindCaptionProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 bool GetAlpha(HWND h, BYTE* alpha)
@@ -260,12 +239,15 @@ TEST_F(BasketTest, ADroppedUrlIsAddedPausedStartedOrShownFirstAsTheOptionSays)
     EXPECT_EQ(std::make_pair(DWORD(DROPEFFECT_COPY), DWORD(DROPEFFECT_COPY)), DragAndDrop(asked));
     EXPECT_TRUE(IsNewDownloadDialogOpen());
     HWND hDialog = nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return (hDialog = ThreadDialog("New Download")) != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return (hDialog = FindThreadWindow("New Download")) != nullptr; }));
     if (hDialog) {
         EXPECT_EQ(HttpUrl("basket-asked.bin"), ItemText(hDialog, IDC_NEWDL_URL));
         ::SendMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(PumpUntil([] { return !IsNewDownloadDialogOpen(); }));
+        // Left open it would stand in the way of the later tests' windows.
+        if (::IsWindow(hDialog))
+            ::DestroyWindow(hDialog);
     }
-    EXPECT_TRUE(PumpUntil([] { return !IsNewDownloadDialogOpen(); }));
     EXPECT_EQ(2, downloader->GetCount());
 }
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PromptTestSupport.h"
-#include "WindowShot.h"
+#include "ThreadWindows.h"
 #include "core/Settings.h"
 #include "resources/resource.h"
 #include "ui/AutoTurnOffDlg.h"
@@ -18,6 +18,7 @@
 #include "uikit/IItemArrangement.h"
 
 using namespace prompt_test;
+using namespace tray_test;
 
 namespace {
 
