@@ -133,6 +133,8 @@ TEST(TrafficModePopup, ShowsTheModesWithTheCurrentOneAndAClickSetsAModeAndCloses
         pRow->Release();
     }
     SaveWindowShot(hPopup, "traffic-mode-popup");
+    // Still open: nothing took the activation from it meanwhile.
+    ASSERT_EQ(pPopup, CTrafficModePopup::GetInstance());
 
     IHybridItem* pSlow = FindRow(ctrl, TrafficSlow);
     ASSERT_NE(nullptr, pSlow);
@@ -180,6 +182,7 @@ TEST(AutoTurnOffPopup, ShowsTheSettingAndStoresTheBoxesWhenItCloses)
     EXPECT_TRUE(pExit->GetCheck());
     EXPECT_FALSE(pShutDown->GetCheck());
     SaveWindowShot(hPopup, "auto-turn-off-popup");
+    ASSERT_EQ(pPopup, CAutoTurnOffPopup::GetInstance());
 
     // A click on "Hang Up" checks it; the setting changes only when the popup closes.
     IHybridItem* pItem = nullptr;
