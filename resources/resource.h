@@ -344,6 +344,33 @@
 #define IDS_COLOR_SUPER_DARK_GRAY         63392
 #define IDS_COLOR_BLACK                   63391
 #define IDS_COLOR_OTHER             63407
+
+// The tray's popups, the auto turn-off prompt (TrayPopups.rc) and the Basket (Basket.rc).
+#define IDD_TRAFFIC_MODE_POPUP      146
+#define IDD_AUTO_TURN_OFF_POPUP     9036
+#define IDD_AUTO_TURN_OFF           224
+#define IDC_TRAYPOPUP_CONTROL       1107
+#define IDC_TURNOFF_ICON            9025
+#define IDC_TURNOFF_TEXT            1101
+#define IDS_TURNOFF_HANG_UP         61378
+#define IDS_TURNOFF_SHUT_DOWN       61379
+#define IDS_TURNOFF_EXIT            61380
+#define IDS_TURNOFF_TEXT            61381
+#define IDS_TURNOFF_LOG_OFF         61392
+#define IDS_TURNOFF_RESTART         61393
+#define IDD_BASKET                  262
+#define IDD_BASKET_OPTIONS          9042
+#define IDC_BASKET_WHEN_DROPPED     1030
+#define IDC_BASKET_SURF_SERVER      1009
+#define IDC_BASKET_ASK_SURFING      1010
+#define IDC_BASKET_SHOW_GRAPH       1005
+#define IDC_BASKET_ACTIVE_COUNT     1006
+#define IDC_BASKET_SHOW_SPEED       1007
+#define IDC_BASKET_SHOW_MODE        1008
+#define IDC_BASKET_TRANSPARENCY     1121
+#define IDC_BASKET_LOCK             1011
+#define ID_BASKET_CLOSE             32935
+#define ID_BASKET_LOCK_POSITION     32936
 // FTP browser (FTPBrowser.rc): the browser window, its bars and images, the operation dialogs.
 #define IDD_FTP_BROWSER             137
 #define IDC_FTPB_USER               1001
