@@ -5,6 +5,7 @@
 #include "classlib/WinApp.h"
 #include "core/Settings.h"
 #include "resources/resource.h"
+#include "ui/DownloadsPP.h"
 #include "ui/LogPP.h"
 #include "ui/MainPS.h"
 #include "ui/OVFrameWnd.h"
@@ -12,7 +13,7 @@
 CMainPS::CMainPS() : CPropertySheet("MainPS", nullptr, 0)
 {
     m_pLog = new CLogPP;
-    m_pages[PageDownloads] = new CPlaceholderPage(IDD_PAGE_DOWNLOADS, IDM_PAGE_DOWNLOADS);
+    m_pages[PageDownloads] = new CDownloadsPP;
     m_pages[PageFTPBrowser] = new CPlaceholderPage(IDD_PAGE_FTP, IDM_PAGE_FTP);
     m_pages[PageSearch] = new CPlaceholderPage(IDD_PAGE_SEARCH, IDM_PAGE_SEARCH);
     m_pages[PageScheduler] = new CPlaceholderPage(IDD_PAGE_SCHEDULER, IDM_PAGE_SCHEDULER);
