@@ -47,7 +47,7 @@ CDownloadsPP::CDownloadsPP()
     : CMainPage(IDD_PAGE_DOWNLOADS), m_pDownloader(nullptr), m_pFindInfo(nullptr), m_filters(false),
       m_pHeaderWordColumns(nullptr), m_pColumns(nullptr), m_pOuterColumns(nullptr), m_pBold(nullptr),
       m_pNormal(nullptr), m_pGrey(nullptr), m_pUrlWord(nullptr), m_pNameWord(nullptr),
-      m_bComponentStarted(FALSE), m_bRowsLoaded(FALSE), m_frame(), m_hAccel(nullptr), m_nRefreshes(0)
+      m_bComponentStarted(FALSE), m_bRowsLoaded(FALSE), m_bRowsChanged(FALSE), m_frame(), m_hAccel(nullptr), m_nRefreshes(0)
 {
     m_sink.m_pPage = this;
     m_component.m_pPage = this;
@@ -390,7 +390,10 @@ void CDownloadsPP::OnTimer(UINT_PTR nIDEvent)
         CMainPage::OnTimer(nIDEvent);
         return;
     }
+    m_bRowsChanged = FALSE;
     m_events.Apply(this);
+    if (m_bRowsChanged)
+        m_rowsCtrl.RequestLayout();
     UpdateToolBar();
 }
 

@@ -225,6 +225,7 @@ private:
     std::vector<CRow> m_rows;
     BOOL m_bComponentStarted;
     BOOL m_bRowsLoaded;
+    BOOL m_bRowsChanged;   // a row came or went while the queue was applied
     RECT m_frame;
     HACCEL m_hAccel;
     volatile LONG m_nRefreshes;

@@ -117,6 +117,7 @@ int CDownloadsPP::AddRowAt(IDownloadItem* download, BOOL byListPosition, BOOL se
     if (select)
         row.pItem->SetSelected(true);
     m_rows.insert(m_rows.begin() + at, row);
+    m_bRowsChanged = TRUE;
     RefreshCells(static_cast<int>(at));
     return static_cast<int>(at);
 }
@@ -127,6 +128,7 @@ void CDownloadsPP::RemoveRowAt(int index)
         return;
     CRow row = m_rows[index];
     m_rows.erase(m_rows.begin() + index);
+    m_bRowsChanged = TRUE;
     if (row.pItem) {
         m_rowsCtrl.RemoveItem(row.pItem);
         row.pItem->Release();
