@@ -122,6 +122,21 @@ double CpuSeconds(HANDLE hProcess)
     return sec(k) + sec(u);
 }
 
+// Bytes in the running downloads' files.
+ULONGLONG RunningBytes(const std::string& folder)
+{
+    ULONGLONG sum = 0;
+    WIN32_FIND_DATAA fd = {};
+    HANDLE h = ::FindFirstFileA((folder + "\\running-*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        sum += (static_cast<ULONGLONG>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    while (::FindNextFileA(h, &fd));
+    ::FindClose(h);
+    return sum;
+}
+
 // Processor milliseconds of the program per 300 ms period, over the given seconds.
 double CpuPerPeriod(HANDLE hProcess, double seconds)
 {
@@ -192,7 +207,7 @@ int main(int argc, char** argv)
         if (i % (kRows / kRunning) == 0) {
             std::snprintf(name, sizeof name, "running-%05d", i);
             Entry(list, i, "http://127.0.0.1:" + port + "/data/40000000?slow=50&n=" + std::to_string(i), folder, name,
-                  40000000, 0);
+                  40000000, 1);
         } else {
             std::snprintf(name, sizeof name, "finished-%05d.bin", i);
             Entry(list, i, "http://127.0.0.1:1/files/" + std::string(name), folder, name, 1000 + i, 5);
@@ -247,12 +262,15 @@ int main(int argc, char** argv)
 
     // The running downloads connect and progress; then the cost of a period with them running.
     ::Sleep(5000);
+    ULONGLONG bytes0 = RunningBytes(folder);
     double busy = CpuPerPeriod(pi.hProcess, 10.0);
+    ULONGLONG bytes = RunningBytes(folder) - bytes0;
     double avgNull = 0, worstNull = 0, avgScroll = 0, worstScroll = 0;
     AnswerTimes(s.frame, WM_NULL, 0, 100, &avgNull, &worstNull);
     if (hRows)
         AnswerTimes(hRows, WM_VSCROLL, SB_PAGEDOWN, 100, &avgScroll, &worstScroll);
-    std::printf("  program CPU per 300 ms period, %d progressing   %8.2f ms\n", kRunning, busy);
+    std::printf("  program CPU per 300 ms period, %d progressing   %8.2f ms (%.1f MB received in 10 s)\n", kRunning,
+                busy, bytes / 1048576.0);
     std::printf("  user-interface answer (plain message) avg/worst  %6.2f / %6.2f ms\n", avgNull, worstNull);
     std::printf("  scroll of the list by a page         avg/worst  %6.2f / %6.2f ms\n", avgScroll, worstScroll);
 

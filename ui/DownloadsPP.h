@@ -85,9 +85,9 @@ public:
     // The number of times a row's cells were refreshed since start (for the benchmark and the tests).
     LONG GetRefreshCount() const { return m_nRefreshes; }
 
-    // The page's text of the progress column: done and total through FormatFileSize, with the percent; an
-    // unknown total (0 while something is done) reads "unknown".
-    static CString FormatProgress(ULONGLONG done, ULONGLONG total);
+    // The text of the progress column: done and total through FormatFileSize with the percent in 64 bits;
+    // an unknown total (0 while something is done) is written as the given text.
+    static CString FormatProgress(ULONGLONG done, ULONGLONG total, const char* unknown);
 
 protected:
     BOOL OnInitDialog() override;
@@ -229,6 +229,7 @@ private:
     RECT m_frame;
     HACCEL m_hAccel;
     volatile LONG m_nRefreshes;
+    CString m_csUnknownSize;
 };
 
 // The one downloads page, or null before it is made and after it is gone.

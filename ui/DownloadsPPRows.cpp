@@ -26,14 +26,12 @@ IUnknown* IdentityOf(IUnknown* object)
 
 }  // namespace
 
-CString CDownloadsPP::FormatProgress(ULONGLONG done, ULONGLONG total)
+CString CDownloadsPP::FormatProgress(ULONGLONG done, ULONGLONG total, const char* unknown)
 {
     CString doneText = FormatFileSize(static_cast<LONGLONG>(done), 0);
     CString text;
     if (total == 0 && done > 0) {
-        CString unknown;
-        unknown.LoadString(IDS_DL_SIZE_UNKNOWN);
-        text.Format("%s / %s", doneText.GetString(), unknown.GetString());
+        text.Format("%s / %s", doneText.GetString(), unknown ? unknown : "");
         return text;
     }
     int percent = CalcPercent(static_cast<LONGLONG>(total), static_cast<LONGLONG>(done));
@@ -189,7 +187,9 @@ void CDownloadsPP::RefreshCells(int index, int column)
             done = d->GetBytesDone();
             total = d->GetSize();
         }
-        row.pText[4]->SetText(FormatProgress(done, total));
+        if (m_csUnknownSize.IsEmpty())
+            m_csUnknownSize.LoadString(IDS_DL_SIZE_UNKNOWN);
+        row.pText[4]->SetText(FormatProgress(done, total, m_csUnknownSize));
     }
     if ((column < 0 || column == 5) && row.pBar) {
         UpdateSectionsBarElement(row.pBar, d);

@@ -46,27 +46,44 @@ LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return static_cast<LRESULT>(result);
 }
 
-struct BarSearch
+struct PageChildSearch
 {
-    HWND found = nullptr;
+    std::string cls;
+    int id;
+    HWND found;
 };
 
-BOOL CALLBACK FindPageBar(HWND h, LPARAM lp)
+BOOL CALLBACK FindPageChildProc(HWND h, LPARAM lp)
 {
-    if (WindowClass(h) == "ToolbarWindow32" && ::GetDlgCtrlID(h) == 0xE800 &&
-        WindowText(::GetParent(h)) == "Downloads") {
-        reinterpret_cast<BarSearch*>(lp)->found = h;
+    auto* s = reinterpret_cast<PageChildSearch*>(lp);
+    if (WindowClass(h) == s->cls && ::GetDlgCtrlID(h) == s->id && WindowText(::GetParent(h)) == "Downloads") {
+        s->found = h;
         return FALSE;
     }
     return TRUE;
 }
 
-// The downloads page's tool bar.
-HWND FindPageToolBar(HWND hFrame)
+// A control of the downloads page by class and id.
+HWND FindPageChild(HWND hFrame, const char* cls, int id)
 {
-    BarSearch s;
-    ::EnumChildWindows(hFrame, FindPageBar, reinterpret_cast<LPARAM>(&s));
+    PageChildSearch s{cls, id, nullptr};
+    ::EnumChildWindows(hFrame, FindPageChildProc, reinterpret_cast<LPARAM>(&s));
     return s.found;
+}
+
+HWND FindPageToolBar(HWND hFrame) { return FindPageChild(hFrame, "ToolbarWindow32", 0xE800); }
+
+DWORD GetDWord(const char* name, DWORD missing)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kRoot, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return missing;
+    DWORD value = missing, size = sizeof value, type = 0;
+    if (::RegQueryValueExA(hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD)
+        value = missing;
+    ::RegCloseKey(hKey);
+    return value;
 }
 
 bool ButtonEnabled(HWND hBar, UINT id)
@@ -307,17 +324,33 @@ TEST_F(DownloadsPageProgramTest, DownloadsProgressFinishAndFollowThePageCommands
                resumed.find("Range: bytes=") != std::string::npos;
     }, kLimitMs, 500)) << resumed;
 
-    // Deleted while it runs: its partial file goes with it.
+    // Deleted while it runs by the Del key in the list: its partial file goes with it.
     ASSERT_FALSE(FilesStartingWith(s_downloads, std::to_string(kSlow)).empty());
-    Command(kDelete);
+    HWND hRows = FindPageChild(m_hFrame, "Orvane_HybridCtrl", 112);
+    ASSERT_NE(nullptr, hRows);
+    ::PostMessageA(hRows, WM_KEYDOWN, VK_DELETE, 0x00530001);
+    ::PostMessageA(hRows, WM_KEYUP, VK_DELETE, 0xC0530001);
     HWND hQuestion = nullptr;
     WaitUntil([&] { return (hQuestion = OpenMessageBox()) != nullptr; }, 20000);
     ASSERT_NE(nullptr, hQuestion);
     SaveScreenshot(TW_UI_SHOT_DIR, "delete-question", hQuestion);
     ::PostMessageA(hQuestion, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(WaitUntil([&] { return FilesStartingWith(s_downloads, std::to_string(kSlow)).empty(); }, kLimitMs));
+    EXPECT_TRUE(WaitUntil([&] { return StatusText().find("2 downloads") != std::string::npos; }, kLimitMs));
     Command(kSelectAll);
     Shot("page-after-downloads");
+
+    // A click on the header word "URL" shows the rows' addresses in place of their file names.
+    ASSERT_EQ(0u, GetDWord("bShowDownloadFullPath", 0));
+    HWND hHeader = FindPageChild(m_hFrame, "Orvane_HybridCtrl", 118);
+    ASSERT_NE(nullptr, hHeader);
+    RECT rcHeader = {};
+    ::GetClientRect(hHeader, &rcHeader);
+    LPARAM at = MAKELPARAM(24 + 12, rcHeader.bottom / 2);
+    SendBounded(hHeader, WM_MOUSEMOVE, 0, at);
+    SendBounded(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendBounded(hHeader, WM_LBUTTONUP, 0, at);
+    Shot("page-showing-urls");
 
     // The list kept at exit holds the two others in their new order.
     ASSERT_TRUE(CloseProgram(m_hFrame, kLimitMs));
@@ -328,6 +361,8 @@ TEST_F(DownloadsPageProgramTest, DownloadsProgressFinishAndFollowThePageCommands
     EXPECT_NE(std::string::npos, fast) << list;
     EXPECT_LT(one, fast);
     EXPECT_EQ(std::string::npos, list.find("/data/" + std::to_string(kSlow))) << list;
+    EXPECT_EQ(1u, GetDWord("bShowDownloadFullPath", 0));
+    SetDWord(kRoot, "bShowDownloadFullPath", 0);
 }
 
 TEST_F(DownloadsPageProgramTest, ALoginPromptAnsweredFetchesTheFileAndAnExistingFileIsOverwrittenOnlyWhenAsked)
