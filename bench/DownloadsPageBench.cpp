@@ -1,9 +1,8 @@
 // Downloads page benchmark in the real program: a list of 10,000 downloads (50 of them running against the
 // fault server, the rest finished) is loaded at start-up. Prints the time from the start of the program to
-// the page showing its rows, the program's processor time per 300 ms refresh period while the 50 progress
-// (the engine's work included) next to the same with nothing running, the answer time of the user-interface
-// thread while they run (a scroll of the list and a plain message), and the peak memory. Not a test:
-// nothing is asserted.
+// the page showing its rows, the time of the page's apply step for one period while the 50 progress (and
+// with all of them paused), the answer time of the user-interface thread while they run (a plain message and
+// a scroll of the list by a page), and the peak memory. Not a test: nothing is asserted.
 //   Argument: the build folder of the program (Windows path); run by bench/run-downloadspage, which gives it
 //   a fault server (TW_FAULT_PORT) and a scratch folder (TW_TEST_WORK_WIN).
 #include <windows.h>
@@ -111,17 +110,6 @@ HWND Child(HWND hFrame, const char* cls, int id)
     return s.found;
 }
 
-double CpuSeconds(HANDLE hProcess)
-{
-    FILETIME c, e, k, u;
-    if (!::GetProcessTimes(hProcess, &c, &e, &k, &u))
-        return 0;
-    auto sec = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return sec(k) + sec(u);
-}
-
 // Bytes in the running downloads' files.
 ULONGLONG RunningBytes(const std::string& folder)
 {
@@ -137,18 +125,9 @@ ULONGLONG RunningBytes(const std::string& folder)
     return sum;
 }
 
-// Processor milliseconds of the program per 300 ms period, over the given seconds.
-double CpuPerPeriod(HANDLE hProcess, double seconds)
-{
-    double cpu0 = CpuSeconds(hProcess), t0 = Now();
-    while (Now() - t0 < seconds)
-        ::Sleep(100);
-    double cpu = CpuSeconds(hProcess) - cpu0, wall = Now() - t0;
-    return cpu * 1000.0 / (wall / 0.3);
-}
-
-// Round trips of a message through the user-interface thread: average and worst, in milliseconds.
-void AnswerTimes(HWND hTarget, UINT message, WPARAM wParam, int count, double* avg, double* worst)
+// Round trips of a message through the user-interface thread: average and worst, in milliseconds, one
+// every pauseMs.
+void AnswerTimes(HWND hTarget, UINT message, WPARAM wParam, int count, double* avg, double* worst, DWORD pauseMs = 20)
 {
     double sum = 0, max = 0;
     for (int i = 0; i < count; ++i) {
@@ -159,7 +138,7 @@ void AnswerTimes(HWND hTarget, UINT message, WPARAM wParam, int count, double* a
         sum += d;
         if (d > max)
             max = d;
-        ::Sleep(20);
+        ::Sleep(pauseMs);
     }
     *avg = sum / count;
     *worst = max;
@@ -263,14 +242,20 @@ int main(int argc, char** argv)
     // The running downloads connect and progress; then the cost of a period with them running.
     ::Sleep(5000);
     ULONGLONG bytes0 = RunningBytes(folder);
-    double busy = CpuPerPeriod(pi.hProcess, 10.0);
+    double t10 = Now();
+    // The page's apply step (its 300 ms timer) asked for once a period: the events of up to a period
+    // are applied to the rows (the repaint that follows is not in the figure).
+    HWND hPage = ::GetParent(hBar);
+    double avgApply = 0, worstApply = 0;
+    AnswerTimes(hPage, WM_TIMER, 1, 33, &avgApply, &worstApply, 300);
     ULONGLONG bytes = RunningBytes(folder) - bytes0;
+    double seconds = Now() - t10;
     double avgNull = 0, worstNull = 0, avgScroll = 0, worstScroll = 0;
     AnswerTimes(s.frame, WM_NULL, 0, 100, &avgNull, &worstNull);
     if (hRows)
         AnswerTimes(hRows, WM_VSCROLL, SB_PAGEDOWN, 100, &avgScroll, &worstScroll);
-    std::printf("  program CPU per 300 ms period, %d progressing   %8.2f ms (%.1f MB received in 10 s)\n", kRunning,
-                busy, bytes / 1048576.0);
+    std::printf("  apply step of a period, %d progressing, avg/worst %6.2f / %6.2f ms (%.1f MB received in %.0f s)\n",
+                kRunning, avgApply, worstApply, bytes / 1048576.0, seconds);
     std::printf("  user-interface answer (plain message) avg/worst  %6.2f / %6.2f ms\n", avgNull, worstNull);
     std::printf("  scroll of the list by a page         avg/worst  %6.2f / %6.2f ms\n", avgScroll, worstScroll);
 
@@ -278,8 +263,8 @@ int main(int argc, char** argv)
     ::PostMessageA(s.frame, WM_COMMAND, 32864, 0);   // Select All
     ::PostMessageA(s.frame, WM_COMMAND, 32802, 0);   // Pause
     ::Sleep(3000);
-    double idle = CpuPerPeriod(pi.hProcess, 10.0);
-    std::printf("  program CPU per 300 ms period, all paused       %8.2f ms\n", idle);
+    AnswerTimes(hPage, WM_TIMER, 1, 33, &avgApply, &worstApply, 300);
+    std::printf("  apply step of a period, all paused, avg/worst     %6.2f / %6.2f ms\n", avgApply, worstApply);
 
     PROCESS_MEMORY_COUNTERS pmc = {sizeof pmc};
     HANDLE hQuery = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pi.dwProcessId);

@@ -593,22 +593,7 @@ void CDownloadsPP::OnColumnResized()
     ForceRelayout(m_hWnd);
 }
 
-void CDownloadsPP::UpdateToolBar()
-{
-    if (!m_toolBar.m_hWnd)
-        return;
-    int count = m_toolBar.GetCount();
-    for (int i = 0; i < count; ++i) {
-        UINT id = m_toolBar.GetItemID(i);
-        if (id == 0)
-            continue;
-        CToolCmdUI ui;
-        ui.m_nID = id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.m_hOther = m_toolBar.m_hWnd;
-        ui.DoUpdate(this);
-    }
-}
+void CDownloadsPP::UpdateToolBar() { UpdatePageToolBar(m_toolBar); }
 
 void CDownloadsPP::CancelAllPrompts() { m_prompts.CancelAll(); }
 
