@@ -261,6 +261,7 @@ BOOL CDownloadsPP::OnInitDialog()
         registry->Release();
     }
     PostMessage(MsgFirstFill);
+    UpdateToolBar();
     return TRUE;
 }
 
@@ -276,6 +277,17 @@ void CDownloadsPP::OnDestroy()
     }
     KillTimer(TimerApply);
     RemoveAllRows();
+    // The downloader must not find a page that is gone (refused, and harmless, while a shutdown runs).
+    IServiceRegistry* registry = nullptr;
+    if (GetServiceRegistry(&registry) && registry) {
+        IEngine* registered = nullptr;
+        if (registry->GetService(SID_DownloadsPage, &registered) && registered) {
+            if (registered == &m_component)
+                registry->UnregisterService(SID_DownloadsPage);
+            registered->Release();
+        }
+        registry->Release();
+    }
     CMainPage::OnDestroy();
 }
 
