@@ -21,23 +21,6 @@ const DWORD kLimitMs = 60000;
 const char kRoot[] = "Software\\Orvane\\Tarnwick";
 const UINT kFind = 32916, kPause = 32802, kResume = 32817, kMoveUp = 32837, kDelete = 32808, kSelectAll = 32864;
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
 LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     DWORD_PTR result = 0;

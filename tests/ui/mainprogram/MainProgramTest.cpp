@@ -26,23 +26,6 @@ const char* const kPageTitles[kPageCount] = {"Downloads", "FTP Browser", "Search
 // Byte i of a data file of the fault server.
 char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
 DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 {
     HKEY hKey = nullptr;
