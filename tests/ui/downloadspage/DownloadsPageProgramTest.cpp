@@ -137,16 +137,8 @@ class DownloadsPageProgramTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
+        s_exe = PrepareProgram(TW_PROGRAM_BUILD_DIR, &s_downloads);
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
-        s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
-        ::CreateDirectoryA(s_downloads.c_str(), nullptr);
-        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
-        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
-        RunProcess(s_exe, "/RegServer", 30000);
-        SetString(kRoot, "csDefDownloadFolder", s_downloads);
-        SetDWord(kRoot, "eTrafficMode", 0);
-        SetDWord(kRoot, "bShowBasket", 0);
         SetDWord(kRoot, "bTrafficBarOn", 0);
         SetDWord(kRoot, "iActiveMainPage", 0);
         SetDWord(kRoot, "bShowAuthorization", 1);
