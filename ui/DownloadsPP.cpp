@@ -213,10 +213,12 @@ void CDownloadsPP::StopComponent()
     if (m_pDownloader && m_bComponentStarted)
         m_pDownloader->Unadvise(&m_sink);
     m_bComponentStarted = FALSE;
-    std::vector<HWND> windows;
-    windows.swap(m_propertiesWindows);
-    for (HWND hWnd : windows)
-        ClosePropertiesWindow(hWnd);
+    // Each window leaves the list as it closes.
+    while (!m_propertiesWindows.empty()) {
+        CDownPropDlg* pDlg = m_propertiesWindows.back();
+        pDlg->Close();
+        RemovePropertiesWindow(pDlg);
+    }
     RemoveAllRows();
     IServiceRegistry* registry = nullptr;
     if (GetServiceRegistry(&registry) && registry) {
@@ -605,7 +607,7 @@ void CDownloadsPP::OnColumnResized()
     ForceRelayout(m_hWnd);
 }
 
-void CDownloadsPP::UpdateToolBar() { UpdatePageToolBar(m_toolBar); }
+void CDownloadsPP::UpdateToolBar() { m_toolBar.UpdateButtons(this); }
 
 void CDownloadsPP::CancelAllPrompts() { m_prompts.CancelAll(); }
 

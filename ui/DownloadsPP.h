@@ -23,7 +23,7 @@
 #include "core/ViewFilter.h"
 #include "engine/IDownloadsView.h"
 #include "engine/IDownloader.h"
-#include "ui/DownloadsPageWindows.h"
+#include "ui/DownPropDlg.h"
 #include "ui/MainPage.h"
 #include "ui/PromptQueue.h"
 #include "ui/RowEventQueue.h"
@@ -33,13 +33,13 @@
 
 class CColumnSet;
 class CFindInfo;
-struct IHybridElement;
+struct IDownloadSectionsBar;
 struct IHybridItem;
 struct IPictureElement;
 struct ITextElement;
 struct ITextStyle;
 
-class CDownloadsPP : public CMainPage, private IRowEventTarget
+class CDownloadsPP : public CMainPage, private IRowEventTarget, public IDownPropOwner
 {
 public:
     enum {
@@ -65,7 +65,8 @@ public:
     CPromptQueue& GetPromptQueue() { return m_prompts; }
 
     // A properties window that is going away leaves the page's list; nothing when it is not there.
-    void RemovePropertiesWindow(HWND hWnd);
+    void RemovePropertiesWindow(CDownPropDlg* pDlg) override;
+    int GetPropertiesWindowCount() const { return static_cast<int>(m_propertiesWindows.size()); }
 
     // The faces, for the downloader and the ordered shutdown.
     IDownloadEvents* GetEventSink() { return &m_sink; }
@@ -140,7 +141,7 @@ private:
         IHybridItem* pItem = nullptr;
         ITextElement* pText[ColumnCount] = {};   // columns 1 to 4
         IPictureElement* pPicture = nullptr;
-        IHybridElement* pBar = nullptr;
+        IDownloadSectionsBar* pBar = nullptr;
         DWORD nBitmap = 0xFFFFFFFF;
     };
 
@@ -175,6 +176,8 @@ private:
     void ReorderRows(CReorderRequest* request) override;
 
     // Commands (DownloadsPPCommands.cpp).
+    struct CFindRows;
+    friend struct CFindRows;
     BOOL GetCurrentDownload(IDownloadItem** out);
     void GetSelectedDownloads(std::vector<IDownloadItem*>& out);   // counted; release with ReleaseAll
     static void ReleaseAll(std::vector<IDownloadItem*>& items);
@@ -206,7 +209,7 @@ private:
     IDownloader* m_pDownloader;
     CRowEventQueue m_events;
     CPromptQueue m_prompts;
-    std::vector<HWND> m_propertiesWindows;
+    std::vector<CDownPropDlg*> m_propertiesWindows;   // not owned: each window frees itself
     CFindInfo* m_pFindInfo;
     CImageToolBar m_toolBar;
     CCriticalSection m_filterLock;      // m_filters: copied by the downloader's thread

@@ -22,8 +22,12 @@
 #include "resources/resource.h"
 #include "scheduler/ISchedulerEngine.h"
 #include "scheduler/SchedulerIds.h"
+#include "ui/DeleteDownloadsDlg.h"
+#include "ui/FindDownloadsDlg.h"
+#include "ui/FindDownloadsWalk.h"
 #include "ui/ModalUI.h"
 #include "ui/OptionsDlg.h"
+#include "ui/ShellExplore.h"
 #include "ui/ShellOpen.h"
 #include "uikit/IHybridItem.h"
 #include "uikit/UnknownArray.h"
@@ -284,12 +288,12 @@ void CDownloadsPP::OnDelete()
         else if (d->GetSuperStatus() == StatusScheduled)
             ++scheduled;
     }
-    CDeleteChoice choice;
-    if (AskDeleteDownloads(m_hWnd, static_cast<int>(selected.size()), failed, finished, scheduled, choice)) {
+    CDeleteDownloadsDlg dlg(static_cast<int>(selected.size()), failed, finished, scheduled);
+    if (dlg.DoModal() == IDOK) {
         CDWordArray* ids = new CDWordArray;
         std::vector<IDownloadItem*> accepted;
         for (IDownloadItem* d : selected) {
-            if (choice.Accepts(d)) {
+            if (dlg.Accepts(d)) {
                 ids->Add(static_cast<DWORD>(d->GetID()));
                 accepted.push_back(d);
             }
@@ -548,49 +552,46 @@ void CDownloadsPP::OnFindCommand()
 {
     if (GetRowCount() == 0)
         return;
-    if (CFindInfo* options = AskFindOptions(m_hWnd))
-        Find(options, FALSE);
+    CFindDownloadsDlg dlg;
+    if (dlg.DoModal() == IDOK)
+        if (CFindInfo* options = dlg.TakeFindInfo())
+            Find(options, FALSE);
 }
+
+// The page's rows as the search walks them.
+struct CDownloadsPP::CFindRows : public IFindRows
+{
+    explicit CFindRows(CDownloadsPP* page) : m_pPage(page) {}
+    int GetRowCount() override { return m_pPage->GetRowCount(); }
+    IDownloadItem* GetRowDownload(int nRow) override { return m_pPage->GetRowDownload(nRow); }
+    int GetCurrentRow() override
+    {
+        IDownloadItem* current = nullptr;
+        if (!m_pPage->GetCurrentDownload(&current))
+            return -1;
+        int row = m_pPage->FindRow(current);
+        current->Release();
+        return row;
+    }
+    void ClearSelection() override { m_pPage->m_rowsCtrl.ClearSelection(); }
+    void SelectRow(int nRow, BOOL bSelect) override { m_pPage->m_rows[nRow].pItem->SetSelected(bSelect != FALSE); }
+    void SetCurrentRow(int nRow) override { m_pPage->m_rowsCtrl.SetCurrentItem(m_pPage->m_rows[nRow].pItem, true); }
+    void EnsureRowVisible(int nRow) override { m_pPage->m_rowsCtrl.EnsureVisible(m_pPage->m_rows[nRow].pItem); }
+
+    CDownloadsPP* m_pPage;
+};
 
 void CDownloadsPP::Find(CFindInfo* options, BOOL next)
 {
     delete m_pFindInfo;
     m_pFindInfo = options;
     SetFindInfo(options);
-    int start = 0;
-    if (options->eFrom != CFindInfo::FromBeginning || next) {
-        IDownloadItem* current = nullptr;
-        if (GetCurrentDownload(&current)) {
-            int row = FindRow(current);
-            start = row >= 0 ? row + 1 : 0;
-            current->Release();
-        }
-    }
-    const BOOL single = options->eWhatToDo == CFindInfo::FindNext;
-    if (single)
-        m_rowsCtrl.ClearSelection();
-    BOOL found = FALSE;
-    for (int i = start; i < GetRowCount(); ++i) {
-        CRow& row = m_rows[i];
-        if (row.pDownload->MatchesFind(options)) {
-            row.pItem->SetSelected(true);
-            if (!found) {
-                m_rowsCtrl.SetCurrentItem(row.pItem, true);
-                if (single) {
-                    m_rowsCtrl.EnsureVisible(row.pItem);
-                    found = TRUE;
-                    break;
-                }
-            }
-            found = TRUE;
-        } else {
-            row.pItem->SetSelected(false);
-        }
-    }
+    CFindRows rows(this);
+    BOOL found = FindDownloadsInRows(rows, *options, next);
     m_rowsCtrl.InvalidateAll(FALSE);
     if (!found) {
         CModalScope modal;
-        AfxMessageBox(IDS_DL_NO_MATCH, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(IDS_FIND_NO_MATCH, MB_OK | MB_ICONINFORMATION);
     }
 }
 
@@ -609,48 +610,51 @@ void CDownloadsPP::OnToggleView(BOOL wrap)
 
 void CDownloadsPP::OpenPropertiesWindow(const std::vector<IDownloadItem*>& downloads, BOOL automatic)
 {
-    for (HWND hWnd : m_propertiesWindows) {
-        if (IsPropertiesWindowOf(hWnd, downloads)) {
-            if (::IsIconic(hWnd) && !automatic)
-                ::ShowWindow(hWnd, SW_RESTORE);
-            ::SetActiveWindow(hWnd);
+    std::vector<IUnknown*> set(downloads.begin(), downloads.end());
+    const int count = static_cast<int>(set.size());
+    for (CDownPropDlg* pOpen : m_propertiesWindows) {
+        if (pOpen->m_hWnd && pOpen->ShowsSameDownloads(set.data(), count)) {
+            if (::IsIconic(pOpen->m_hWnd) && !automatic)
+                ::ShowWindow(pOpen->m_hWnd, SW_RESTORE);
+            ::SetActiveWindow(pOpen->m_hWnd);
             return;
         }
     }
-    HWND hNew = CreateDownloadPropertiesWindow(downloads);
-    if (!hNew)
+    CDownPropDlg* pDlg = new CDownPropDlg(this, set.data(), count);
+    if (!pDlg->Create()) {
+        delete pDlg;
         return;
+    }
     if (automatic && GetDnlPropDisplayMin())
-        ::PostMessageA(hNew, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ::PostMessageA(pDlg->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     RECT rcNew;
-    ::GetWindowRect(hNew, &rcNew);
-    for (HWND hWnd : m_propertiesWindows) {
+    ::GetWindowRect(pDlg->m_hWnd, &rcNew);
+    for (CDownPropDlg* pOpen : m_propertiesWindows) {
         RECT rc;
-        ::GetWindowRect(hWnd, &rc);
-        if (rc.left == rcNew.left && rc.top == rcNew.top) {
-            ::SetWindowPos(hNew, nullptr, rcNew.left + 15, rcNew.top + 15, 0, 0,
+        if (pOpen->m_hWnd && ::GetWindowRect(pOpen->m_hWnd, &rc) && rc.left == rcNew.left && rc.top == rcNew.top) {
+            ::SetWindowPos(pDlg->m_hWnd, nullptr, rcNew.left + 15, rcNew.top + 15, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
     }
-    m_propertiesWindows.push_back(hNew);
+    m_propertiesWindows.push_back(pDlg);
 }
 
 void CDownloadsPP::ClosePropertiesWindowOf(IDownloadItem* download)
 {
-    const std::vector<IDownloadItem*> one(1, download);
-    for (HWND hWnd : m_propertiesWindows) {
-        if (IsPropertiesWindowOf(hWnd, one)) {
-            ::PostMessageA(hWnd, 0x8003, 0, 0);
+    IUnknown* one = download;
+    for (CDownPropDlg* pOpen : m_propertiesWindows) {
+        if (pOpen->m_hWnd && pOpen->ShowsSameDownloads(&one, 1)) {
+            ::PostMessageA(pOpen->m_hWnd, MsgDownPropClose, 0, 0);
             return;
         }
     }
 }
 
-void CDownloadsPP::RemovePropertiesWindow(HWND hWnd)
+void CDownloadsPP::RemovePropertiesWindow(CDownPropDlg* pDlg)
 {
     for (size_t i = 0; i < m_propertiesWindows.size(); ++i) {
-        if (m_propertiesWindows[i] == hWnd) {
+        if (m_propertiesWindows[i] == pDlg) {
             m_propertiesWindows.erase(m_propertiesWindows.begin() + i);
             return;
         }

@@ -8,6 +8,7 @@
 #include "engine/DownloadParams.h"
 #include "engine/DownloadStatus.h"
 #include "resources/resource.h"
+#include "ui/DownloadSectionsBar.h"
 #include "uikit/ColumnSet.h"
 #include "uikit/HybridElements.h"
 #include "uikit/IHybridItem.h"
@@ -106,11 +107,9 @@ int CDownloadsPP::AddRowAt(IDownloadItem* download, BOOL byListPosition, BOOL se
     }
     if (row.pText[1])
         row.pText[1]->SetTextFlags(StyleMultiLine);
-    row.pBar = CreateSectionsBarElement();
-    if (row.pBar) {
-        row.pBar->AddRef();
-        PrintMarkup(&m_rowsCtrl, "C(%p){U(%n%o)}", &row.pItem, 5, row.pBar);
-    }
+    row.pBar = new CDownloadSectionsBar;
+    row.pBar->AddRef();
+    PrintMarkup(&m_rowsCtrl, "C(%p){U(%n%o)}", &row.pItem, 5, static_cast<IHybridElement*>(row.pBar));
     PrintMarkup(&m_rowsCtrl, "C(%p){P(%n%r)}", &row.pItem, 0, &row.pPicture);
     if (select)
         row.pItem->SetSelected(true);
@@ -170,7 +169,7 @@ void CDownloadsPP::RefreshCells(int index, int column)
         } else {
             text = d->GetFileName();
             if (text.IsEmpty())
-                text.LoadString(IDS_DL_REDIRECTED);
+                text.LoadString(IDS_DOWNPROP_REDIRECTED);
         }
         row.pText[1]->SetTextFlags(GetWrapURLs() ? StyleMultiLine : StyleDraggable);
         row.pText[1]->SetText(text);
@@ -191,10 +190,8 @@ void CDownloadsPP::RefreshCells(int index, int column)
             m_csUnknownSize.LoadString(IDS_DL_SIZE_UNKNOWN);
         row.pText[4]->SetText(FormatProgress(done, total, m_csUnknownSize));
     }
-    if ((column < 0 || column == 5) && row.pBar) {
-        UpdateSectionsBarElement(row.pBar, d);
-        row.pBar->Invalidate();
-    }
+    if ((column < 0 || column == 5) && row.pBar)
+        row.pBar->SetDownload(d);
 }
 
 void CDownloadsPP::RefreshColumn(int column)

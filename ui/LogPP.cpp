@@ -163,7 +163,7 @@ BOOL CLogPP::OnUpdateCommand(CCmdUI* pCmdUI)
 void CLogPP::UpdateToolBar()
 {
     // The bar is the page's, not the frame's: its buttons follow this page's own update rules.
-    UpdatePageToolBar(m_toolBar);
+    m_toolBar.UpdateButtons(this);
 }
 
 void CLogPP::OnSaveCommand()

@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "classlib/CmdUI.h"
 #include "classlib/WinApp.h"
 #include "ui/MainPage.h"
 
@@ -16,21 +15,4 @@ BOOL CMainPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         }
     }
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
-}
-
-void CMainPage::UpdatePageToolBar(CToolBar& bar)
-{
-    if (!bar.m_hWnd)
-        return;
-    int count = bar.GetCount();
-    for (int i = 0; i < count; ++i) {
-        UINT id = bar.GetItemID(i);
-        if (id == 0)
-            continue;
-        CToolCmdUI ui;
-        ui.m_nID = id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.m_hOther = bar.m_hWnd;
-        ui.DoUpdate(this);
-    }
 }

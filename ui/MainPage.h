@@ -3,7 +3,6 @@
 // command's string. User-interface thread only.
 #pragma once
 
-#include "classlib/ControlBars.h"
 #include "classlib/PropertyPage.h"
 
 class CMainPage : public CPropertyPage
@@ -16,9 +15,6 @@ public:
 
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    // A tool bar of the page follows the page's own update rules: each button is enabled and checked as
-    // the page's OnUpdateCommand says. Nothing before the bar exists.
-    void UpdatePageToolBar(CToolBar& bar);
 };
 
 // A page of the main sheet whose own window is not built yet: its template and its menu bar.

@@ -16,6 +16,8 @@
 #include "ui/MainFrame.h"
 #include "ui/MainPS.h"
 #include "ui/MainView.h"
+#include "ui/NewDownloadDlg.h"
+#include "ui/OptionsDlg.h"
 #include "ui/ServiceLookUp.h"
 #include "ui/ShellOpen.h"
 #include "ui/TrafficBar.h"
@@ -190,8 +192,8 @@ void CMainView::OnDialUpHangUp()
     } else if (!GetActiveDialUp().IsEmpty()) {
         m_pDialer->Dial(new CDialRequest(1, 0));
     } else {
-        // The dial-up options page answers Yes once the options dialog exists.
-        AfxMessageBox(IDS_NO_DIALUP_QUESTION, MB_YESNO | MB_ICONQUESTION);
+        if (AfxMessageBox(IDS_NO_DIALUP_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            ShowOptionsDialog(OptionsPageDialUp);
     }
 }
 
@@ -264,6 +266,10 @@ void OfferStartupShortcut()
 
 BOOL CMainView::OnCommandId(UINT nID)
 {
+    if (nID == ID_NEW_DOWNLOAD) {
+        OpenNewDownloadDialog(FALSE, nullptr, nullptr);
+        return TRUE;
+    }
     for (const TrafficModeCommand& c : kModeCommands) {
         if (c.nID == nID) {
             SetTrafficMode(c.nMode);
@@ -276,6 +282,12 @@ BOOL CMainView::OnCommandId(UINT nID)
         return TRUE;
     }
     switch (nID) {
+    case ID_OPTIONS:
+        ShowOptionsDialog(OptionsPageGeneral);
+        return TRUE;
+    case ID_SITE_MANAGER:
+        ShowOptionsDialog(OptionsPageSites);
+        return TRUE;
     case ID_OPEN_LIST:
     case ID_SAVE_LIST:
     case ID_EXPORT_LIST:
@@ -322,6 +334,10 @@ BOOL CMainView::OnCommandId(UINT nID)
 BOOL CMainView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
     UINT nID = pCmdUI->m_nID;
+    if (nID == ID_NEW_DOWNLOAD) {
+        pCmdUI->SetCheck(IsNewDownloadDialogOpen() ? 1 : 0);
+        return TRUE;
+    }
     for (const TrafficModeCommand& c : kModeCommands) {
         if (c.nID == nID) {
             pCmdUI->SetRadio(GetTrafficMode() == c.nMode);
@@ -334,6 +350,9 @@ BOOL CMainView::OnUpdateCommand(CCmdUI* pCmdUI)
         return TRUE;
     }
     switch (nID) {
+    case ID_OPTIONS:
+        pCmdUI->SetCheck(IsOptionsDialogOpen() ? 1 : 0);
+        return TRUE;
     case ID_TRAFFIC_BAR:
         pCmdUI->SetCheck(GetTrafficBarOn() ? 1 : 0);
         return TRUE;

@@ -348,8 +348,8 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
     return std::string(buf);
 }
 
-// Writes a value of the current user's key (made when missing), as the program's settings are kept.
-inline void SetDWord(const std::string& key, const char* name, DWORD value)
+// Writes a value of the current user's key (made when missing).
+inline void SetUserRegDWord(const std::string& key, const char* name, DWORD value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
@@ -357,7 +357,7 @@ inline void SetDWord(const std::string& key, const char* name, DWORD value)
     ::RegCloseKey(hKey);
 }
 
-inline void SetString(const std::string& key, const char* name, const std::string& value)
+inline void SetUserRegString(const std::string& key, const char* name, const std::string& value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
@@ -402,12 +402,12 @@ inline std::string PrepareProgram(const std::string& buildDirUnix, std::string* 
     std::string exe = InstallProgram(buildDirUnix);
     std::string downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
     ::CreateDirectoryA(downloads.c_str(), nullptr);
-    SetString("Software\\Wine\\Explorer", "Desktop", "Default");
-    SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+    SetUserRegString("Software\\Wine\\Explorer", "Desktop", "Default");
+    SetUserRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
     RunProcess(exe, "/RegServer", 30000);
-    SetString(root, "csDefDownloadFolder", downloads);
-    SetDWord(root, "eTrafficMode", 0);
-    SetDWord(root, "bShowBasket", 0);
+    SetUserRegString(root, "csDefDownloadFolder", downloads);
+    SetUserRegDWord(root, "eTrafficMode", 0);
+    SetUserRegDWord(root, "bShowBasket", 0);
     if (pDownloads)
         *pDownloads = downloads;
     return exe;

@@ -139,12 +139,12 @@ protected:
     {
         s_exe = PrepareProgram(TW_PROGRAM_BUILD_DIR, &s_downloads);
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
-        SetDWord(kRoot, "bTrafficBarOn", 0);
-        SetDWord(kRoot, "iActiveMainPage", 0);
-        SetDWord(kRoot, "bShowAuthorization", 1);
-        SetDWord(kRoot, "bOverwriteAlways", 0);
+        SetUserRegDWord(kRoot, "bTrafficBarOn", 0);
+        SetUserRegDWord(kRoot, "iActiveMainPage", 0);
+        SetUserRegDWord(kRoot, "bShowAuthorization", 1);
+        SetUserRegDWord(kRoot, "bOverwriteAlways", 0);
         // One section per download, so the slow one is still running when it is paused and deleted.
-        SetDWord(std::string(kRoot) + "\\TrafficMode1", "dwMaxSectPerDownload", 1);
+        SetUserRegDWord(std::string(kRoot) + "\\TrafficMode1", "dwMaxSectPerDownload", 1);
     }
 
     void SetUp() override
@@ -305,11 +305,10 @@ TEST_F(DownloadsPageProgramTest, DownloadsProgressFinishAndFollowThePageCommands
     ASSERT_NE(nullptr, hRows);
     ::PostMessageA(hRows, WM_KEYDOWN, VK_DELETE, 0x00530001);
     ::PostMessageA(hRows, WM_KEYUP, VK_DELETE, 0xC0530001);
-    HWND hQuestion = nullptr;
-    WaitUntil([&] { return (hQuestion = OpenMessageBox()) != nullptr; }, 20000);
+    HWND hQuestion = WaitForDialog("Delete Downloads", 20000);
     ASSERT_NE(nullptr, hQuestion);
     SaveScreenshot(TW_UI_SHOT_DIR, "delete-question", hQuestion);
-    ::PostMessageA(hQuestion, WM_COMMAND, IDYES, 0);
+    ::PostMessageA(hQuestion, WM_COMMAND, IDOK, 0);   // its Yes
     EXPECT_TRUE(WaitUntil([&] { return FilesStartingWith(s_downloads, std::to_string(kSlow)).empty(); }, kLimitMs));
     EXPECT_TRUE(WaitUntil([&] { return StatusText().find("2 downloads") != std::string::npos; }, kLimitMs));
     Command(kSelectAll);
@@ -337,7 +336,7 @@ TEST_F(DownloadsPageProgramTest, DownloadsProgressFinishAndFollowThePageCommands
     EXPECT_LT(one, fast);
     EXPECT_EQ(std::string::npos, list.find("/data/" + std::to_string(kSlow))) << list;
     EXPECT_EQ(1u, GetDWord("bShowDownloadFullPath", 0));
-    SetDWord(kRoot, "bShowDownloadFullPath", 0);
+    SetUserRegDWord(kRoot, "bShowDownloadFullPath", 0);
 }
 
 TEST_F(DownloadsPageProgramTest, ALoginPromptAnsweredFetchesTheFileAndAnExistingFileIsOverwrittenOnlyWhenAsked)

@@ -185,6 +185,7 @@ TEST_F(MainSheetTest, EachPageBringsItsMenuBarAndIsStored)
             << c.page;
         PumpPending();
         std::string expected = c.page == 4   ? "&File|&View|&Log|&Options|&Help"
+                               : c.page == 1 ? "&File|&Browser|&View|&Options|&Help"
                                : c.page == 0 ? "&File|&View|&Downloads|&Options|&Help"
                                              : "&File|&View|&Options|&Help";
         EXPECT_EQ(expected, MenuTitles()) << c.page;
