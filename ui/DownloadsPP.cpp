@@ -47,7 +47,7 @@ CDownloadsPP::CDownloadsPP()
     : CMainPage(IDD_PAGE_DOWNLOADS), m_pDownloader(nullptr), m_pFindInfo(nullptr), m_filters(false),
       m_pHeaderWordColumns(nullptr), m_pColumns(nullptr), m_pOuterColumns(nullptr), m_pBold(nullptr),
       m_pNormal(nullptr), m_pGrey(nullptr), m_pUrlWord(nullptr), m_pNameWord(nullptr),
-      m_bComponentStarted(FALSE), m_bRowsLoaded(FALSE), m_bRowsChanged(FALSE), m_frame(), m_hAccel(nullptr), m_nRefreshes(0)
+      m_bComponentStarted(FALSE), m_bRowsLoaded(FALSE), m_bRowsChanged(FALSE), m_bStopPending(FALSE), m_frame(), m_hAccel(nullptr), m_nRefreshes(0)
 {
     m_sink.m_pPage = this;
     m_component.m_pPage = this;
@@ -220,6 +220,22 @@ void CDownloadsPP::StopComponent()
         RemovePropertiesWindow(pDlg);
     }
     RemoveAllRows();
+    // A prompt still open runs its modal loop below this call: it is cancelled, and the stop is reported
+    // once its run has returned (MsgShowNextPrompt), so that the rest of the shutdown, which destroys the
+    // page, never happens while the prompt queue is still inside that run.
+    if (m_prompts.GetOpenRequest()) {
+        m_bStopPending = TRUE;
+        CWnd* pMain = AfxGetMainWnd();
+        HWND hPrompt = pMain && pMain->m_hWnd ? ::GetLastActivePopup(pMain->m_hWnd) : nullptr;
+        if (hPrompt && hPrompt != pMain->m_hWnd)
+            ::PostMessageA(hPrompt, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    ReportStopped();
+}
+
+void CDownloadsPP::ReportStopped()
+{
     IServiceRegistry* registry = nullptr;
     if (GetServiceRegistry(&registry) && registry) {
         IServiceStopSink* stopSink = nullptr;
@@ -432,7 +448,16 @@ LRESULT CDownloadsPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case MsgShowNextPrompt:
-        m_prompts.Step(reinterpret_cast<CPromptRequest*>(wParam));
+        if (m_events.IsStopped()) {
+            // Stopped: no prompt opens any more; the downloads wait in their state, as saved.
+            delete reinterpret_cast<CPromptRequest*>(wParam);
+        } else {
+            m_prompts.Step(reinterpret_cast<CPromptRequest*>(wParam));
+        }
+        if (m_bStopPending && !m_prompts.GetOpenRequest()) {
+            m_bStopPending = FALSE;
+            ReportStopped();
+        }
         return 0;
     case MsgSelChanged:
         if (wParam == IDC_DL_TABS)

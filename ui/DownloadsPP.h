@@ -150,6 +150,8 @@ private:
     void OnStatusEvent(IDownloadItem* download, DWORD status, BOOL super);
     void StartComponent();
     void StopComponent();
+    // Tells the ordered shutdown that the page has stopped.
+    void ReportStopped();
 
     // Header, layout, tabs (DownloadsPP.cpp).
     void PrintHeader();
@@ -229,6 +231,7 @@ private:
     BOOL m_bComponentStarted;
     BOOL m_bRowsLoaded;
     BOOL m_bRowsChanged;   // a row came or went while the queue was applied
+    BOOL m_bStopPending;   // stopped while a prompt was open: reported when its run returns
     RECT m_frame;
     HACCEL m_hAccel;
     volatile LONG m_nRefreshes;

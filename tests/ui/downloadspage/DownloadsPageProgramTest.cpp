@@ -2,7 +2,8 @@
 // server progress and finish on the page; one is found by its name, moved up, another paused, resumed and
 // deleted with its file, all by the page's commands as the menus send them. A site that wants a login
 // shows the Authorize prompt and the file arrives once it is answered; an existing target file shows the
-// existing-file prompt, whose Overwrite replaces it.
+// existing-file prompt, whose Overwrite replaces it; the program closed while that prompt is open cancels
+// it and ends.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -366,6 +367,17 @@ TEST_F(DownloadsPageProgramTest, ALoginPromptAnsweredFetchesTheFileAndAnExisting
     EXPECT_TRUE(WaitUntil([&] { return FileText(s_downloads + "\\exists.bin") == Pattern(kSize); }, kLimitMs));
     WaitUntil([&] { return StatusText().find("2 finished") != std::string::npos; }, 10000);
     Shot("page-after-prompts");
+
+    // The program closed while a prompt is open: the prompt is cancelled (the file stays as it was) and
+    // the program ends.
+    ASSERT_TRUE(WriteFile(s_downloads + "\\kept.bin", old));
+    ASSERT_TRUE(WriteFile(WwwFile("kept.bin"), Pattern(kSize)));
+    ASSERT_TRUE(AddUrl(HttpUrl("/kept.bin")));
+    HWND hKept = WaitForDialog("Target file already exists");
+    ASSERT_NE(nullptr, hKept);
+    EXPECT_TRUE(CloseProgram(m_hFrame, kLimitMs));
+    m_hFrame = nullptr;
+    EXPECT_EQ(old, FileText(s_downloads + "\\kept.bin"));
 }
 
 }  // namespace
