@@ -392,4 +392,25 @@ inline std::string InstallProgram(const std::string& buildDirUnix)
     return app + "\\Tarnwick.exe";
 }
 
+// The program installed for a test of the real program: copied into <scratch>\app and registered, shown
+// in a Wine virtual desktop (so message boxes render as on Windows in the screenshots), downloading into
+// <scratch>\Downloads in the fast traffic mode, without the Basket. Returns the program's path and sets the
+// download folder.
+inline std::string PrepareProgram(const std::string& buildDirUnix, std::string* pDownloads)
+{
+    const std::string root = "Software\\Orvane\\Tarnwick";
+    std::string exe = InstallProgram(buildDirUnix);
+    std::string downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
+    ::CreateDirectoryA(downloads.c_str(), nullptr);
+    SetUserRegString("Software\\Wine\\Explorer", "Desktop", "Default");
+    SetUserRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+    RunProcess(exe, "/RegServer", 30000);
+    SetUserRegString(root, "csDefDownloadFolder", downloads);
+    SetUserRegDWord(root, "eTrafficMode", 0);
+    SetUserRegDWord(root, "bShowBasket", 0);
+    if (pDownloads)
+        *pDownloads = downloads;
+    return exe;
+}
+
 }  // namespace tw_test

@@ -81,17 +81,8 @@ class MainProgramTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
+        s_exe = PrepareProgram(TW_PROGRAM_BUILD_DIR, &s_downloads);
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
-        s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
-        ::CreateDirectoryA(s_downloads.c_str(), nullptr);
-        // A Wine virtual desktop, so message boxes render as on Windows in the screenshots.
-        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
-        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
-        RunProcess(s_exe, "/RegServer", 30000);
-        SetString(kRoot, "csDefDownloadFolder", s_downloads);
-        SetDWord(kRoot, "eTrafficMode", 0);
-        SetDWord(kRoot, "bShowBasket", 0);
         // One connection, so the resumed request shows where the download went on.
         std::string fast = std::string(kRoot) + "\\TrafficMode1";
         SetDWord(fast, "dwMaxDownloads", 1);
