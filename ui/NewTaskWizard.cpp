@@ -73,7 +73,9 @@ BOOL CNewTaskWizard::OnInitDialog()
     ShowStep(0);
     UpdateControls();
     SetTimer(StoreTimerId, 500);
-    return TRUE;
+    // Once the dialog is shown, the keyboard starts in the editor.
+    PostMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_ctrl.m_hWnd), TRUE);
+    return FALSE;
 }
 
 void CNewTaskWizard::ShowStep(int index)
@@ -86,6 +88,9 @@ void CNewTaskWizard::ShowStep(int index)
     m_pStep = pStep;
     m_pEditor->Attach(m_pStep);
     m_ctrl.RequestLayout();
+    // The keyboard goes on in the editor: its first stop is the kind combo.
+    if (::IsWindowVisible(m_hWnd))
+        m_ctrl.SetFocus();
 }
 
 void CNewTaskWizard::UpdateControls()

@@ -271,6 +271,10 @@ void CSchedulerPP::NewTask()
     pTask->Release();
     m_pTasks->RebuildRows();
     m_pTasks->SelectRow(m_pTasks->GetRowCount() - 1);
+    // The new task is named and given its regularity next: the keyboard starts at its name.
+    m_panels.SetFocus();
+    if (m_pProperties)
+        m_pProperties->FocusName();
 }
 
 void CSchedulerPP::ScheduleDownload()

@@ -72,6 +72,8 @@ public:
     // were and show why.
     void Store();
     CRegularityEditor* GetEditor() const { return m_pEditor; }
+    // Puts the keyboard focus on the name edit.
+    void FocusName();
 
 private:
     void Clear();

@@ -139,3 +139,13 @@ bool STDMETHODCALLTYPE CTaskPropertiesPanel::OnNotify(int code, IHybridItem* pIt
     }
     return false;
 }
+
+void CTaskPropertiesPanel::FocusName()
+{
+    IHybridItem* pBody = GetBody();
+    IHybridItem* pName = nullptr;
+    if (m_pCtrl && FindItemById(pBody, NameEditId, &pName)) {
+        m_pCtrl->SetCurrentItem(pName, true);
+        pName->Release();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "uikit/IHybridElement.h"
 #include "uikit/IItemArrangement.h"
+#include "uikit/UnknownArray.h"
 
 bool FindItemById(IHybridItem* pRoot, int id, IHybridItem** ppItem)
 {
@@ -15,16 +16,13 @@ bool FindItemById(IHybridItem* pRoot, int id, IHybridItem** ppItem)
     IItemArrangement* pArrangement = nullptr;
     if (!pRoot->GetArrangement(&pArrangement))
         return false;
-    bool found = false;
-    int count = pArrangement->GetChildCount();
-    for (int i = 0; i < count && !found; i++) {
-        IHybridItem* pChild = nullptr;
-        if (pArrangement->GetChildAt(i, &pChild)) {
-            found = FindItemById(pChild, id, ppItem);
-            pChild->Release();
-        }
-    }
+    // Column rows hand out their cells only as a whole.
+    CUnknownArray children;
+    pArrangement->GetChildren(children);
     pArrangement->Release();
+    bool found = false;
+    for (int i = 0; i < children.GetSize() && !found; i++)
+        found = FindItemById(children.Get<IHybridItem>(i), id, ppItem);
     return found;
 }
 
@@ -51,18 +49,13 @@ int ChildIndex(IHybridItem* pParent, IHybridItem* pChild)
     IItemArrangement* pArrangement = nullptr;
     if (!pParent->GetArrangement(&pArrangement))
         return -1;
-    int index = -1;
-    int count = pArrangement->GetChildCount();
-    for (int i = 0; i < count && index < 0; i++) {
-        IHybridItem* p = nullptr;
-        if (pArrangement->GetChildAt(i, &p)) {
-            if (IsSameObject(p, pChild))
-                index = i;
-            p->Release();
-        }
-    }
+    CUnknownArray children;
+    pArrangement->GetChildren(children);
     pArrangement->Release();
-    return index;
+    for (int i = 0; i < children.GetSize(); i++)
+        if (IsSameObject(children.Get<IHybridItem>(i), pChild))
+            return i;
+    return -1;
 }
 
 void RemoveChildren(IHybridItem* pItem)
