@@ -32,11 +32,15 @@ void STDMETHODCALLTYPE CSchedulerInfoPanel::OnAttach(CHybridCtrl* pCtrl, IHybrid
     ReleaseCounted(m_pState);
     ReleaseCounted(m_pButton);
     CColumnSet* pSet = nullptr;
-    PrintMarkup(pCtrl, "H(%w%w%r)C(%p){C(%h%S){T(%t)T(%t%r)}T(%t%r)C(%h){B(%t%I%r)}}", 40, 60, &pSet, &pBody, &pSet,
-                StylePercentColumns, "Current time:", "", &m_pTime, "", &m_pState,
-                reinterpret_cast<CColumnSet**>(-1), "Activate Scheduler", SwitchButtonId, &m_pButton);
+    CColumnSet* pButtonSet = nullptr;
+    PrintMarkup(pCtrl, "H(%w%w%r)H(%w%w%r)C(%p){C(%h%S){T(%t)T(%t%r)}T(%t%r)C(%h%S){B(%t%I%r)T()}}", 40, 60, &pSet,
+                170, 100, &pButtonSet, &pBody, &pSet, StylePercentColumns, "Current time:", "", &m_pTime, "",
+                &m_pState, &pButtonSet, StylePercentColumns | StyleFixedFirst, "Activate Scheduler", SwitchButtonId,
+                &m_pButton);
     if (pSet)
         pSet->Release();
+    if (pButtonSet)
+        pButtonSet->Release();
     Refresh();
 }
 

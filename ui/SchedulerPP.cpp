@@ -172,7 +172,8 @@ void CSchedulerPP::OnDestroy()
         if (GetServiceRegistry(&pRegistry))
             pRegistry->UnregisterService(SID_SchedulerPage);
     }
-    m_component.m_pOwner = m_stopped ? m_component.m_pOwner : nullptr;
+    if (!m_stopped)
+        m_component.m_pOwner = nullptr;
     CMainPage::OnDestroy();
 }
 
@@ -214,7 +215,8 @@ void CSchedulerPP::SetCurrentTask(ISchedulerTask* pTask)
             wsprintfA(number, "%d", i + 1);
             CStepEditor* pEditor = new CStepEditor(m_hWnd, true);
             IHybridItem* pRow = nullptr;
-            PrintMarkup(&m_steps, "C(%h%C%S){T(%t%s%S)C(%c%H%e)}", &m_pStepColumns, &pRow, StyleCellTop, number, 3,
+            PrintMarkup(&m_steps, "C(%h%C%S){T(%t%s%S)C(%c%H%e)}", &m_pStepColumns, &pRow,
+                        StylePercentColumns | StyleCellTop, number, 3,
                         StyleTextCenter, ::GetSysColor(COLOR_WINDOW), static_cast<IItemListener*>(pEditor),
                         0x04040404);
             pEditor->Attach(pStep);

@@ -78,10 +78,10 @@ void CTaskPropertiesPanel::ShowTask(ISchedulerTask* pTask)
     CColumnSet* pSet = nullptr;
     m_pEditor = new CRegularityEditor;
     PrintMarkup(m_pCtrl,
-                "H(%w%w%r)C(%p){C(%h%S){T(%t)E(%I%t%r)}C(%h%S){T(%t)c(%I%r)}C(%H)T(%t%S%c%r)}", 30, 70, &pSet, &pBody,
+                "H(%w%w%r)C(%p){C(%h%S){T(%t)E(%I%t%r)}C(%h%S){T(%t)c(%I%r)}C(%H)T(%t%S%r)}", 30, 70, &pSet, &pBody,
                 &pSet, StylePercentColumns, "Task name:", NameEditId, name.GetString(), &m_pName, &pSet,
                 StylePercentColumns, "Regularity:", RegularityComboId, &m_pCombo,
-                static_cast<IItemListener*>(m_pEditor), "", StyleMultiLine, 0x0000C0, &m_pRefusal);
+                static_cast<IItemListener*>(m_pEditor), "", StyleMultiLine, &m_pRefusal);
     if (pSet)
         pSet->Release();
     if (m_pCombo) {

@@ -244,8 +244,12 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
     int minute = (now.wMinute + (now.wSecond < 40 ? 1 : 2)) % 60;
     if (minute == 0)
         minute = 1;
+    Settle(hPanels);
+    SaveScreenshot(TW_UI_SHOT_DIR, "page-after-finish", hFrame);
     Key(hPanels, VK_TAB);
     Key(hPanels, VK_DOWN, 2);
+    Settle(hPanels);
+    SaveScreenshot(TW_UI_SHOT_DIR, "page-hourly", hFrame);
     Key(hPanels, VK_TAB, 2);
     Key(hPanels, VK_DOWN, minute - 1);
     Settle(hPanels);
