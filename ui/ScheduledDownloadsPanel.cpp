@@ -43,6 +43,11 @@ void STDMETHODCALLTYPE CScheduledDownloadsPanel::OnAttach(CHybridCtrl* pCtrl, IH
     IHybridItem* pBody = GetBody();
     if (!pCtrl || !pBody)
         return;
+    // The rows change with the step: the body opens at once rather than sliding to a height that the
+    // rows added next would outgrow.
+    pBody->Expand(false, false);
+    pBody->SetStyle(pBody->GetStyle() & ~StyleAnimated);
+    pBody->Expand(true, false);
     ReleaseCounted(m_pRows);
     PrintMarkup(pCtrl, "C(%p){C(%h){T(%t%S%I)T(%t%S%I)}C(%C)}", &pBody, reinterpret_cast<CColumnSet**>(-1),
                 "Add new download", StyleAlternate, AddNewId, "Add paused download", StyleAlternate, AddPausedId,

@@ -86,6 +86,7 @@ private:
     CRegularityEditor* m_pEditor;
     ITextElement* m_pRefusal;
     bool m_refused;
+    bool m_showing;   // the combo is being filled: its notifications are not the user's
 };
 
 // "Info": the current time, the scheduler's state and the button (50211) that switches it.

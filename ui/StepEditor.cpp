@@ -103,7 +103,7 @@ bool IsWithin(IHybridItem* pItem, IHybridItem* pAncestor)
 
 CStepEditor::CStepEditor(HWND hHost, bool stepButtons)
     : m_hHost(hHost), m_stepButtons(stepButtons), m_pStep(nullptr), m_pCombo(nullptr), m_pOptions(nullptr),
-      m_pButtonRow(nullptr), m_pDownloads(nullptr), m_shownKind(-1)
+      m_pButtonRow(nullptr), m_pDownloads(nullptr), m_shownKind(-1), m_showing(false)
 {
 }
 
@@ -132,9 +132,11 @@ void STDMETHODCALLTYPE CStepEditor::OnAttach(CHybridCtrl* pCtrl, IHybridItem* pI
     if (pSet)
         pSet->Release();
     if (pCombo) {
+        m_showing = true;
         for (const char* name : StepKindNames)
             pCombo->AddString(name);
         pCombo->SetCurSel(0);
+        m_showing = false;
         pCombo->Release();
     }
     m_shownKind = -1;
@@ -153,7 +155,9 @@ void CStepEditor::Attach(ISchedulerStep* pStep)
         return;
     int kind = m_pStep->GetType();
     if (IComboElement* pCombo = static_cast<IComboElement*>(FindElementById(m_pItem, KindComboId, IID_IComboElement))) {
+        m_showing = true;
         pCombo->SetCurSel(kind >= 0 && kind < 8 ? kind : -1);
+        m_showing = false;
         pCombo->Release();
     }
     if (kind != m_shownKind)
@@ -338,7 +342,7 @@ bool STDMETHODCALLTYPE CStepEditor::OnNotify(int code, IHybridItem* pItem)
     int id = pItem ? pItem->GetId() : 0;
     switch (code) {
     case NotifyComboSelChanged:
-        if (id != KindComboId)
+        if (id != KindComboId || m_showing)
             return false;
         if (IComboElement* pCombo = static_cast<IComboElement*>(FindElementById(m_pItem, KindComboId, IID_IComboElement))) {
             int kind = pCombo->GetCurSel();

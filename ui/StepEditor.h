@@ -59,4 +59,5 @@ private:
     IHybridItem* m_pButtonRow;   // the row of the step buttons while shown
     CScheduledDownloadsPanel* m_pDownloads;
     int m_shownKind;
+    bool m_showing;   // the kind combo is being set: its notifications are not the user's
 };

@@ -25,7 +25,7 @@ const char RefusedHint[] =
 
 CTaskPropertiesPanel::CTaskPropertiesPanel(CSchedulerPP* pPage)
     : CExpandableSection("Task Properties", true, false), m_pPage(pPage), m_pTask(nullptr), m_pName(nullptr),
-      m_pCombo(nullptr), m_pEditor(nullptr), m_pRefusal(nullptr), m_refused(false)
+      m_pCombo(nullptr), m_pEditor(nullptr), m_pRefusal(nullptr), m_refused(false), m_showing(false)
 {
 }
 
@@ -85,9 +85,11 @@ void CTaskPropertiesPanel::ShowTask(ISchedulerTask* pTask)
     if (pSet)
         pSet->Release();
     if (m_pCombo) {
+        m_showing = true;
         for (const char* text : RegularityNames)
             m_pCombo->AddString(text);
         m_pCombo->SetCurSel(type >= 0 && type < 6 ? type : -1);
+        m_showing = false;
     }
     m_pEditor->SetKind(type);
     m_pEditor->ShowValues(values);
@@ -128,7 +130,7 @@ bool STDMETHODCALLTYPE CTaskPropertiesPanel::OnNotify(int code, IHybridItem* pIt
         m_pPage->RenameTaskRows();
         return true;
     }
-    if (code == NotifyComboSelChanged && id == RegularityComboId && m_pCombo && m_pEditor) {
+    if (code == NotifyComboSelChanged && id == RegularityComboId && m_pCombo && m_pEditor && !m_showing) {
         int kind = m_pCombo->GetCurSel();
         if (kind == 0) {
             kind = 1;
