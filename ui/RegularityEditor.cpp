@@ -88,7 +88,7 @@ void CRegularityEditor::SetKind(int kind)
     if (!m_pCtrl || !m_pItem)
         return;
     if (!m_pColumns)
-        PrintMarkup(m_pCtrl, "H(%w%w%w%w%w%r)", 30, 30, 15, 25, 24, &m_pColumns);
+        PrintMarkup(m_pCtrl, "H(%w%w%w%w%w%r)", 40, 22, 14, 24, 24, &m_pColumns);
     if (kind == 4) {
         for (int day = 0; day < 7; day++)
             AddRow(day);

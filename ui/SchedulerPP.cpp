@@ -215,10 +215,10 @@ void CSchedulerPP::SetCurrentTask(ISchedulerTask* pTask)
             wsprintfA(number, "%d", i + 1);
             CStepEditor* pEditor = new CStepEditor(m_hWnd, true);
             IHybridItem* pRow = nullptr;
-            PrintMarkup(&m_steps, "C(%h%C%S){T(%t%s%S)C(%c%H%e)}", &m_pStepColumns, &pRow,
-                        StylePercentColumns | StyleCellTop, number, 3,
-                        StyleTextCenter, ::GetSysColor(COLOR_WINDOW), static_cast<IItemListener*>(pEditor),
-                        0x04040404);
+            // The step number above its editor (a column row would not grow with the editor's options).
+            PrintMarkup(&m_steps, "C(%C){C(%h%S){T(%t%s)T()}C(%c%H%e)}", &pRow, &m_pStepColumns,
+                        StylePercentColumns, number, 3, ::GetSysColor(COLOR_WINDOW),
+                        static_cast<IItemListener*>(pEditor), 0x04040404);
             pEditor->Attach(pStep);
             pStep->Release();
             m_editors.push_back(pEditor);

@@ -350,6 +350,49 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
 
 // Closes the program through its main window and waits until its process has gone; FALSE when it did not
 // end within timeoutMs.
+// Writes a REG_DWORD / REG_SZ value under HKCU, creating the key.
+inline void SetDWord(const std::string& key, const char* name, DWORD value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(hKey);
+}
+
+inline void SetString(const std::string& key, const char* name, const std::string& value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    ::RegCloseKey(hKey);
+}
+
+struct ChildSearch
+{
+    std::string cls;
+    int id;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
+{
+    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
+    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first descendant of the window of that class (and control id, unless -1).
+inline HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
+{
+    ChildSearch s{cls, id, nullptr};
+    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
 inline bool CloseProgram(HWND hFrame, DWORD timeoutMs)
 {
     DWORD pid = 0;

@@ -26,23 +26,6 @@ const char* const kPageTitles[kPageCount] = {"Downloads", "FTP Browser", "Search
 // Byte i of a data file of the fault server.
 char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
 DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 {
     HKEY hKey = nullptr;
@@ -58,31 +41,6 @@ DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 }
 
 DWORD GetDWord(const char* name, DWORD missing) { return GetDWord(nullptr, name, missing); }
-
-struct ChildSearch
-{
-    std::string cls;
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
-{
-    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
-    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The first descendant of the window of that class (and control id, unless -1).
-HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
-{
-    ChildSearch s{cls, id, nullptr};
-    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
 
 // Memory in another process for messages that carry pointers.
 class CRemoteBuffer

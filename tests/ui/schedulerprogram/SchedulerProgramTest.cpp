@@ -21,23 +21,6 @@ const int kPanelsId = 121;
 const int kStepsId = 134;
 const int kWizardEditorId = 136;
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
 bool WriteFileText(const std::string& path, const std::string& text)
 {
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -47,30 +30,6 @@ bool WriteFileText(const std::string& path, const std::string& text)
     bool ok = ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) && done == text.size();
     ::CloseHandle(h);
     return ok;
-}
-
-struct ChildSearch
-{
-    std::string cls;
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
-{
-    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
-    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindChild(HWND hParent, const std::string& cls, int id)
-{
-    ChildSearch s{cls, id, nullptr};
-    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
 }
 
 // The visible top-level dialog of the program whose caption starts with the text.
