@@ -212,11 +212,11 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
     Key(hPanels, VK_TAB, 2);
     Key(hPanels, VK_DOWN, minute - 1);
     Settle(hPanels);
-    SaveScreenshot(TW_UI_SHOT_DIR, "page-with-task", hFrame);
     std::printf("hourly at minute %d (now %02d:%02d:%02d)\n", minute, now.wHour, now.wMinute, now.wSecond);
 
     // The task resumes the download at that minute; it arrives whole.
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(target) == content; }, 200000, 500)) << "not downloaded";
+    SaveScreenshot(TW_UI_SHOT_DIR, "page-with-task", hFrame);
     ASSERT_TRUE(CloseAnswering(app, hFrame));
 
     std::string saved = ReadFileText(schedFile);
