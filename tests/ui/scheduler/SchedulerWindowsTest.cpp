@@ -16,6 +16,14 @@
 #include "ui/ProgramProcess.h"
 #include "ui/SchedulePausedDlg.h"
 #include "ui/StepEditor.h"
+#include "ui/RegularityEditor.h"
+#include "uikit/HybridCtrl.h"
+#include "uikit/HybridElements.h"
+#include "uikit/IHybridItem.h"
+#include "uikit/IItemArrangement.h"
+#include "uikit/ItemSearch.h"
+#include "uikit/UnknownArray.h"
+#include "uikit/support/UikitTestSupport.h"
 #include "uikit/IHybridItem.h"
 #include <cstdio>
 
@@ -172,6 +180,56 @@ TEST(SchedulePausedRule, OnlyPausedDownloadsWithoutASuperStatusAreOffered)
     EXPECT_FALSE(IsSchedulablePausedDownload(StatusPaused, 0x1030010));
     EXPECT_FALSE(IsSchedulablePausedDownload(StatusNone, StatusNone));
     EXPECT_FALSE(IsSchedulablePausedDownload(StatusFinished, StatusNone));
+}
+
+}  // namespace
+
+namespace {
+
+// The regularity editor in a HybridCtrl of its own: the last entry row cannot be deleted, and an untouched
+// hourly row reads as the first minute.
+class RegularityEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Create("Regularity", 420, 300));
+        ASSERT_TRUE(m_ctrl.Create(&m_host, 100));
+        m_ctrl.SetWindowPos(nullptr, 0, 0, 420, 300, SWP_NOZORDER);
+        m_pEditor = new CRegularityEditor;
+        PrintMarkup(&m_ctrl, "C(%H)", static_cast<IItemListener*>(m_pEditor));
+    }
+    void TearDown() override
+    {
+        m_pEditor->Release();
+        m_ctrl.DestroyWindow();
+        m_host.DestroyWindow();
+    }
+    IHybridItem* Root()
+    {
+        IHybridItem* pRoot = nullptr;
+        m_ctrl.GetRootItem(&pRoot);
+        pRoot->Release();
+        return pRoot;
+    }
+    uikit_test::CHostWnd m_host;
+    CHybridCtrl m_ctrl;
+    CRegularityEditor* m_pEditor = nullptr;
+};
+
+TEST_F(RegularityEditorTest, TheLastEntryRowStays)
+{
+    m_pEditor->SetKind(2);
+    ASSERT_EQ(1, m_pEditor->GetRowCount());
+    IHybridItem* pDelete = nullptr;
+    ASSERT_TRUE(FindItemById(Root(), CRegularityEditor::FirstDeleteId, &pDelete));
+    pDelete->Notify(NotifyButtonClicked, pDelete);
+    pDelete->Release();
+    EXPECT_EQ(1, m_pEditor->GetRowCount());
+    CDWordArray values;
+    EXPECT_TRUE(m_pEditor->ReadValues(values));
+    ASSERT_EQ(1, values.GetSize());
+    EXPECT_EQ(1u, values[0]);   // the first minute item
 }
 
 }  // namespace
