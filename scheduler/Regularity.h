@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "scheduler/RegularityPacking.h"
 #include "scheduler/SchedulerServices.h"
 
 enum ERegularity {
@@ -27,20 +28,3 @@ const int RegularityFiringWindow = 15;  // seconds after the moment during which
 // True when the packed value of the kind matches the moment.
 bool RegularityMatches(int kind, DWORD value, const CSchedulerTime& now);
 
-// Packing for the editors. Each refuses (returns false, *out unchanged) a field out of range:
-// hour 0-23, minute 0-59, weekday 0-6, day 1-31; a fixed date must exist (no 30 February).
-bool PackHourlyValue(int minute, DWORD* out);
-bool PackDailyValue(int hour, int minute, DWORD* out);
-bool PackWeeklyValue(int weekday, int hour, int minute, DWORD* out);
-bool PackMonthlyValue(int day, int hour, int minute, DWORD* out);
-// Local date and time (seconds 0) with the daylight-saving rule of that date.
-bool PackFixedValue(int year, int month, int day, int hour, int minute, DWORD* out);
-
-// Unpacking (no range check: the file may hold anything).
-void UnpackDailyValue(DWORD value, int* hour, int* minute);
-void UnpackWeeklyValue(DWORD value, int* weekday, int* hour, int* minute);
-void UnpackMonthlyValue(DWORD value, int* day, int* hour, int* minute);
-
-// Reads "H:MM" or "HH:MM" (blanks around are allowed). Refuses anything else, including "12:75" and
-// hour 25; *hour and *minute are unchanged then.
-bool ParseTimeOfDay(const char* text, int* hour, int* minute);

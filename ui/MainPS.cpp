@@ -10,6 +10,7 @@
 #include "ui/LogPP.h"
 #include "ui/MainPS.h"
 #include "ui/OVFrameWnd.h"
+#include "ui/SchedulerPP.h"
 
 CMainPS::CMainPS() : CPropertySheet("MainPS", nullptr, 0)
 {
@@ -17,7 +18,7 @@ CMainPS::CMainPS() : CPropertySheet("MainPS", nullptr, 0)
     m_pages[PageDownloads] = new CDownloadsPP;
     m_pages[PageFTPBrowser] = new CFTPBrowserPP;
     m_pages[PageSearch] = new CPlaceholderPage(IDD_PAGE_SEARCH, IDM_PAGE_SEARCH);
-    m_pages[PageScheduler] = new CPlaceholderPage(IDD_PAGE_SCHEDULER, IDM_PAGE_SCHEDULER);
+    m_pages[PageScheduler] = new CSchedulerPP;
     m_pages[PageLog] = m_pLog;
     for (CMainPage* pPage : m_pages)
         AddPage(pPage);

@@ -126,6 +126,8 @@ private:
     void EndRubberBand();
     void OnAutoScrollTimer();
     void OnMouseLeaveTimer();
+    // A key dispatched to the window that PreTranslateMessage has not seen; true when it was used.
+    bool OnDispatchedKey(UINT message, WPARAM wParam, LPARAM lParam);
     void UpdateCursorAndTip(POINT pt);
     void SetHoverItem(IHybridItem* pItem);
     bool OnNavigationKey(UINT key, UINT flags);
@@ -166,6 +168,8 @@ private:
     int m_bandAnchorX, m_bandAnchorY, m_bandEndX, m_bandEndY;
     ITextStyle* m_pStyles[3];
     bool m_inLayout;
+    // The last key message offered to PreTranslateMessage, so that its dispatch is not handled twice.
+    MSG m_lastKey = {};
 };
 
 // Prints markup into the control's root list; a null format does nothing. Returns where printing stopped.

@@ -570,6 +570,8 @@ bool CHybridCtrl::OnNavigationKey(UINT key, UINT flags)
 BOOL CHybridCtrl::PreTranslateMessage(MSG* pMsg)
 {
     BOOL consumed = FALSE;
+    if (pMsg->hwnd == m_hWnd && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+        m_lastKey = *pMsg;
     if (pMsg->hwnd == m_hWnd && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
         UINT key = static_cast<UINT>(pMsg->wParam);
         UINT flags = static_cast<UINT>(pMsg->lParam);
@@ -597,5 +599,24 @@ BOOL CHybridCtrl::PreTranslateMessage(MSG* pMsg)
         m_toolTip.Activate(TRUE);
         m_toolTip.RelayEvent(pMsg);
     }
+    return consumed;
+}
+
+bool CHybridCtrl::OnDispatchedKey(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A modal dialog's own loop never offers its messages to PreTranslateMessage: the keys come here.
+    MSG msg = {};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(::GetMessageTime());
+    bool seen = m_lastKey.hwnd == m_hWnd && m_lastKey.message == message && m_lastKey.wParam == wParam &&
+                m_lastKey.lParam == lParam && m_lastKey.time == msg.time;
+    m_lastKey = MSG();
+    if (seen)
+        return false;
+    bool consumed = PreTranslateMessage(&msg) != FALSE;
+    m_lastKey = MSG();
     return consumed;
 }

@@ -348,8 +348,10 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
     return std::string(buf);
 }
 
-// Writes a value of the current user's key (made when missing).
-inline void SetUserRegDWord(const std::string& key, const char* name, DWORD value)
+// Closes the program through its main window and waits until its process has gone; FALSE when it did not
+// end within timeoutMs.
+// Writes a REG_DWORD / REG_SZ value under HKCU, creating the key.
+inline void SetDWord(const std::string& key, const char* name, DWORD value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
@@ -357,7 +359,7 @@ inline void SetUserRegDWord(const std::string& key, const char* name, DWORD valu
     ::RegCloseKey(hKey);
 }
 
-inline void SetUserRegString(const std::string& key, const char* name, const std::string& value)
+inline void SetString(const std::string& key, const char* name, const std::string& value)
 {
     HKEY hKey = nullptr;
     ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
@@ -366,8 +368,31 @@ inline void SetUserRegString(const std::string& key, const char* name, const std
     ::RegCloseKey(hKey);
 }
 
-// Closes the program through its main window and waits until its process has gone; FALSE when it did not
-// end within timeoutMs.
+struct ChildSearch
+{
+    std::string cls;
+    int id;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
+{
+    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
+    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first descendant of the window of that class (and control id, unless -1).
+inline HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
+{
+    ChildSearch s{cls, id, nullptr};
+    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
 inline bool CloseProgram(HWND hFrame, DWORD timeoutMs)
 {
     DWORD pid = 0;
@@ -402,12 +427,12 @@ inline std::string PrepareProgram(const std::string& buildDirUnix, std::string* 
     std::string exe = InstallProgram(buildDirUnix);
     std::string downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
     ::CreateDirectoryA(downloads.c_str(), nullptr);
-    SetUserRegString("Software\\Wine\\Explorer", "Desktop", "Default");
-    SetUserRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+    SetString("Software\\Wine\\Explorer", "Desktop", "Default");
+    SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
     RunProcess(exe, "/RegServer", 30000);
-    SetUserRegString(root, "csDefDownloadFolder", downloads);
-    SetUserRegDWord(root, "eTrafficMode", 0);
-    SetUserRegDWord(root, "bShowBasket", 0);
+    SetString(root, "csDefDownloadFolder", downloads);
+    SetDWord(root, "eTrafficMode", 0);
+    SetDWord(root, "bShowBasket", 0);
     if (pDownloads)
         *pDownloads = downloads;
     return exe;

@@ -11,31 +11,6 @@
 
 namespace tw_test {
 
-struct ChildSearch
-{
-    std::string cls;
-    int id;
-    HWND found;
-};
-
-inline BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
-{
-    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
-    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The first descendant of the window of that class (and control id, unless -1).
-inline HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
-{
-    ChildSearch s{cls, id, nullptr};
-    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
 // Memory in another process for messages that carry pointers.
 class CRemoteBuffer
 {

@@ -162,14 +162,14 @@ protected:
         s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
         RunProcess(s_exe, "/RegServer", 30000);
-        SetUserRegDWord(kRoot, "eTrafficMode", 0);
+        SetDWord(kRoot, "eTrafficMode", 0);
     }
     void SetUp() override
     {
         ::OleInitialize(nullptr);
         m_downloads = Env("TW_TEST_WORK_WIN") + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ::CreateDirectoryA(m_downloads.c_str(), nullptr);
-        SetUserRegString(kRoot, "csDefDownloadFolder", m_downloads);
+        SetString(kRoot, "csDefDownloadFolder", m_downloads);
         ::DeleteFileA((s_app + "\\Default.twl").c_str());
     }
     void TearDown() override { ::OleUninitialize(); }
@@ -200,15 +200,15 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
     const size_t kSize = 2 * 1024 * 1024;
     const std::string pausedUrl = FaultUrl("/data/300000");
     const std::string startedUrl = FaultUrl("/data/" + std::to_string(kSize) + "?slow=20");
-    SetUserRegDWord(kRoot, "bShowBasket", 1);
-    SetUserRegDWord(kRoot, "dwAutoTurnOff", 0);
-    SetUserRegDWord(kRoot, "bTrafficBarOn", 1);
+    SetDWord(kRoot, "bShowBasket", 1);
+    SetDWord(kRoot, "dwAutoTurnOff", 0);
+    SetDWord(kRoot, "bTrafficBarOn", 1);
     const std::string basketKey = std::string(kRoot) + "\\BasketOptions";
     const std::string list = s_app + "\\Default.twl";
 
     // The option to add dropped links paused; minimising hides the main window.
-    SetUserRegDWord(basketKey, "WhenURLDropped", 2);
-    SetUserRegDWord(kRoot, "bMinToTray", 1);
+    SetDWord(basketKey, "WhenURLDropped", 2);
+    SetDWord(kRoot, "bMinToTray", 1);
     {
         ProgramProcess app;
         HWND hFrame = nullptr, hBasket = nullptr;
@@ -255,8 +255,8 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
         DWORD locked = 0, size = sizeof locked;
         ::RegGetValueA(HKEY_CURRENT_USER, basketKey.c_str(), "bLockPosition", RRF_RT_REG_DWORD, nullptr, &locked, &size);
         EXPECT_EQ(1u, locked);
-        SetUserRegDWord(basketKey, "bLockPosition", 0);
-        SetUserRegDWord(kRoot, "bMinToTray", 0);
+        SetDWord(basketKey, "bLockPosition", 0);
+        SetDWord(kRoot, "bMinToTray", 0);
     }
     std::string saved = ReadFileText(list);
     std::string pausedRecord = ListRecord(saved, pausedUrl);
@@ -267,7 +267,7 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
         EXPECT_NE(300000, file.second) << "the paused download was fetched: " << file.first;
 
     // The option to download dropped links at once.
-    SetUserRegDWord(basketKey, "WhenURLDropped", 1);
+    SetDWord(basketKey, "WhenURLDropped", 1);
     {
         ProgramProcess app;
         HWND hFrame = nullptr, hBasket = nullptr;
@@ -289,7 +289,7 @@ TEST_F(BasketProgramTest, ALinkDroppedOnTheBasketIsAddedPausedOrStartedAsTheOpti
     saved = ReadFileText(list);
     EXPECT_NE(std::string::npos, ListRecord(saved, startedUrl).find("Status : |5|")) << saved;   // finished
     EXPECT_NE(std::string::npos, ListRecord(saved, pausedUrl).find("Status : |6|")) << saved;
-    SetUserRegDWord(kRoot, "bShowBasket", 0);
+    SetDWord(kRoot, "bShowBasket", 0);
 }
 
 TEST_F(BasketProgramTest, WithAutoTurnOffSetToExitTheProgramClosesItselfAfterTheLastDownload)
@@ -297,8 +297,8 @@ TEST_F(BasketProgramTest, WithAutoTurnOffSetToExitTheProgramClosesItselfAfterThe
     const size_t kSize = 200000;
     const std::string url = FaultUrl("/data/" + std::to_string(kSize));
     const std::string list = s_app + "\\Default.twl";
-    SetUserRegDWord(kRoot, "bShowBasket", 0);
-    SetUserRegDWord(kRoot, "dwAutoTurnOff", 2);
+    SetDWord(kRoot, "bShowBasket", 0);
+    SetDWord(kRoot, "dwAutoTurnOff", 2);
 
     ProgramProcess app;
     ASSERT_TRUE(StartProcess(app, s_exe, ""));
@@ -325,5 +325,5 @@ TEST_F(BasketProgramTest, WithAutoTurnOffSetToExitTheProgramClosesItselfAfterThe
     for (const auto& file : FilesIn(m_downloads))
         arrived = arrived || IsPatternFile(file.first, kSize);
     EXPECT_TRUE(arrived);
-    SetUserRegDWord(kRoot, "dwAutoTurnOff", 0);
+    SetDWord(kRoot, "dwAutoTurnOff", 0);
 }

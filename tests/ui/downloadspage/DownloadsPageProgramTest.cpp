@@ -140,12 +140,12 @@ protected:
     {
         s_exe = PrepareProgram(TW_PROGRAM_BUILD_DIR, &s_downloads);
         s_app = s_exe.substr(0, s_exe.find_last_of('\\'));
-        SetUserRegDWord(kRoot, "bTrafficBarOn", 0);
-        SetUserRegDWord(kRoot, "iActiveMainPage", 0);
-        SetUserRegDWord(kRoot, "bShowAuthorization", 1);
-        SetUserRegDWord(kRoot, "bOverwriteAlways", 0);
+        SetDWord(kRoot, "bTrafficBarOn", 0);
+        SetDWord(kRoot, "iActiveMainPage", 0);
+        SetDWord(kRoot, "bShowAuthorization", 1);
+        SetDWord(kRoot, "bOverwriteAlways", 0);
         // One section per download, so the slow one is still running when it is paused and deleted.
-        SetUserRegDWord(std::string(kRoot) + "\\TrafficMode1", "dwMaxSectPerDownload", 1);
+        SetDWord(std::string(kRoot) + "\\TrafficMode1", "dwMaxSectPerDownload", 1);
     }
 
     void SetUp() override
@@ -337,7 +337,7 @@ TEST_F(DownloadsPageProgramTest, DownloadsProgressFinishAndFollowThePageCommands
     EXPECT_LT(one, fast);
     EXPECT_EQ(std::string::npos, list.find("/data/" + std::to_string(kSlow))) << list;
     EXPECT_EQ(1u, GetDWord("bShowDownloadFullPath", 0));
-    SetUserRegDWord(kRoot, "bShowDownloadFullPath", 0);
+    SetDWord(kRoot, "bShowDownloadFullPath", 0);
 }
 
 TEST_F(DownloadsPageProgramTest, ALoginPromptAnsweredFetchesTheFileAndAnExistingFileIsOverwrittenOnlyWhenAsked)

@@ -27,7 +27,7 @@ enum {
     CmdProperties = 32927, CmdDownload = 32921, IdStatus = 1129
 };
 
-void SetDWord(const char* name, DWORD value) { SetUserRegDWord(kRoot, name, value); }
+void SetValue(const char* name, DWORD value) { SetDWord(kRoot, name, value); }
 
 std::string Pattern(size_t size, int seed)
 {
@@ -82,15 +82,15 @@ protected:
         s_exe = InstallProgram(TW_PROGRAM_BUILD_DIR);
         s_downloads = Env("TW_TEST_WORK_WIN") + "\\Downloads";
         ::CreateDirectoryA(s_downloads.c_str(), nullptr);
-        SetUserRegString("Software\\Wine\\Explorer", "Desktop", "Default");
-        SetUserRegString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
+        SetString("Software\\Wine\\Explorer", "Desktop", "Default");
+        SetString("Software\\Wine\\Explorer\\Desktops", "Default", "1280x1000");
         RunProcess(s_exe, "/RegServer", 30000);
-        SetUserRegString(kRoot, "csDefDownloadFolder", s_downloads);
-        SetDWord("bShowBasket", 0);
-        SetDWord("iActiveMainPage", 1);
-        SetDWord("bFTPSurferLogin", 1);
-        SetDWord("bFTPLog", 1);
-        SetDWord("bShowSurferFolderTree", 1);
+        SetString(kRoot, "csDefDownloadFolder", s_downloads);
+        SetValue("bShowBasket", 0);
+        SetValue("iActiveMainPage", 1);
+        SetValue("bFTPSurferLogin", 1);
+        SetValue("bFTPLog", 1);
+        SetValue("bShowSurferFolderTree", 1);
     }
     static std::string s_exe, s_downloads;
 };

@@ -27,13 +27,6 @@ const char* const kPageTitles[kPageCount] = {"Downloads", "FTP Browser", "Search
 // Byte i of a data file of the fault server.
 char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
 
-void SetDWord(const std::string& key, const char* name, DWORD value) { SetUserRegDWord(key, name, value); }
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    SetUserRegString(key, name, value);
-}
-
 DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 {
     HKEY hKey = nullptr;

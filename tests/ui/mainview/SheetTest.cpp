@@ -187,6 +187,7 @@ TEST_F(MainSheetTest, EachPageBringsItsMenuBarAndIsStored)
         std::string expected = c.page == 4   ? "&File|&View|&Log|&Options|&Help"
                                : c.page == 1 ? "&File|&Browser|&View|&Options|&Help"
                                : c.page == 0 ? "&File|&View|&Downloads|&Options|&Help"
+                               : c.page == 3 ? "&File|&View|&Scheduler|&Options|&Help"
                                              : "&File|&View|&Options|&Help";
         EXPECT_EQ(expected, MenuTitles()) << c.page;
         SaveWindowShot(m_pFrame->m_hWnd, "main-sheet-page-" + std::to_string(c.page));
