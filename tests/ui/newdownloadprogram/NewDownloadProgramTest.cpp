@@ -23,24 +23,6 @@ const UINT kNewDownloadCommand = 1070;
 const int kUrlBox = 1030, kDownloadButton = 1088, kAdvancedButton = 1005, kLoginCheck = 1047, kUserEdit = 1046,
           kPasswordEdit = 9008;
 
-void SetRegValue(const std::string& key, const char* name, DWORD type, const void* data, DWORD size)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, type, static_cast<const BYTE*>(data), size);
-    ::RegCloseKey(hKey);
-}
-
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    SetRegValue(key, name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
-}
-
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    SetRegValue(key, name, REG_DWORD, &value, sizeof value);
-}
-
 // Every value name and value below the key, as raw bytes, one per line.
 void CollectValues(HKEY hParent, const std::string& path, std::string& out)
 {
