@@ -11,6 +11,7 @@
 #include "uikit/HybridDefs.h"
 #include "uikit/HybridElements.h"
 #include "uikit/IHybridItem.h"
+#include "uikit/IItemArrangement.h"
 #include "uikit/UnknownArray.h"
 
 namespace {
@@ -103,8 +104,12 @@ std::vector<CSearchEngineInfo*> CSearchEnginesOptionsPage::GetRowEngines()
     std::vector<CSearchEngineInfo*> rows;
     if (!m_list.m_hWnd)
         return rows;
+    IItemArrangement* pRoot = nullptr;
+    if (!m_list.GetRootArrangement(&pRoot) || !pRoot)
+        return rows;
     CUnknownArray items;
-    m_list.GetFocusableItems(items);
+    pRoot->GetChildren(items);
+    pRoot->Release();
     for (int i = 0; i < items.GetSize(); ++i) {
         CSearchEngineInfo* pEngine =
             reinterpret_cast<CSearchEngineInfo*>(static_cast<INT_PTR>(items.Get<IHybridItem>(i)->GetId()));

@@ -3,6 +3,7 @@
 // format edit through the format dialog (over a stand-in browser).
 #include <gtest/gtest.h>
 
+#include "DownloadDialogsTestSupport.h"
 #include "OptionsTestSupport.h"
 #include "PromptTestSupport.h"
 #include "SearchDialogsTestSupport.h"
@@ -12,35 +13,13 @@
 
 using namespace prompt_test;
 using namespace searchdlg_test;
+using dldlg_test::AnswerMessage;
+using dldlg_test::OnDialog;
 
 namespace {
 
 const char kCaption[] = "Search Engine Properties";
 const char kFormatCaption[] = "Determine Searching Engine Format";
-
-UserStep OnDialog(const char* caption, const std::function<void(HWND)>& action)
-{
-    std::string wanted = caption;
-    return [wanted, action](HWND) {
-        HWND dlg = FindDialog(wanted.c_str());
-        if (!dlg)
-            return false;
-        action(dlg);
-        return true;
-    };
-}
-
-UserStep AnswerBox(const char* dialogCaption, std::string* text)
-{
-    std::string caption = dialogCaption;
-    return [caption, text](HWND box) {
-        if (!box || Caption(box).rfind(caption, 0) == 0 || !::GetDlgItem(box, 0xFFFF))
-            return false;
-        *text = ItemText(box, 0xFFFF);
-        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return true;
-    };
-}
 
 // The format dialog run to its end by a user whose search gives the address.
 std::vector<UserStep> DetermineSteps(CFakeBrowserScope& browser, const std::string& site, const std::string& found)
@@ -89,12 +68,12 @@ TEST_F(SearchEngineDlgTest, ANewEngineNeedsASiteAndAFormat)
             placeholder = ItemText(d, IDC_SEARCHENGINE_PLACEHOLDER);
             Click(d, IDOK);
         }),
-        AnswerBox(kCaption, &emptyBoth),
+        AnswerMessage(kCaption, &emptyBoth),
         OnDialog(kCaption, [](HWND d) {
             SetItemText(d, IDC_SEARCHENGINE_SITE, "files.example.test");
             Click(d, IDOK);
         }),
-        AnswerBox(kCaption, &emptyFormat),
+        AnswerMessage(kCaption, &emptyFormat),
         OnDialog(kCaption, [](HWND d) {
             SetItemText(d, IDC_SEARCHENGINE_FORMAT, "http://files.example.test/?q=_TEXT_TO_SEARCH_");
         }),
@@ -119,7 +98,7 @@ TEST_F(SearchEngineDlgTest, DetermineFormatNeedsASiteThenFillsTheFormat)
     INT_PTR result = 0;
     std::vector<UserStep> steps = {
         OnDialog(kCaption, [](HWND d) { Click(d, IDC_SEARCHENGINE_DETERMINE); }),
-        AnswerBox(kCaption, &noSite),
+        AnswerMessage(kCaption, &noSite),
         OnDialog(kCaption, [](HWND d) {
             SetItemText(d, IDC_SEARCHENGINE_SITE, "www.music.example");
             Click(d, IDC_SEARCHENGINE_DETERMINE);

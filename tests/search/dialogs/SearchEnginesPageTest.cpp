@@ -3,6 +3,7 @@
 // telling the search window, and Reset acting at once, so that a Cancel of the dialog keeps it.
 #include <gtest/gtest.h>
 
+#include "DownloadDialogsTestSupport.h"
 #include "OptionsTestSupport.h"
 #include "PromptTestSupport.h"
 #include "SearchDialogsTestSupport.h"
@@ -22,13 +23,7 @@ const std::vector<std::string> kThree = {"alpha.example|http://alpha.example/?q=
 
 prompt_test::UserStep OnEngineDialog(const std::function<void(HWND)>& action)
 {
-    return [action](HWND) {
-        HWND dlg = prompt_test::FindDialog(kEngineCaption);
-        if (!dlg)
-            return false;
-        action(dlg);
-        return true;
-    };
+    return dldlg_test::OnDialog(kEngineCaption, action);
 }
 
 // A step that answers the message box in front with the button and keeps its text.
@@ -108,7 +103,7 @@ TEST_F(SearchEnginesPageTest, RowsAreCopiesThatApplyStoresInRowOrder)
     // Nothing has reached the global list yet.
     EXPECT_EQ(kThree, EngineList());
     EXPECT_EQ(0, m_recorder.CountSearchEnginesChanged());
-    EXPECT_TRUE(options_test::IsEnabled(m_hDlg, IDC_OPTIONS_APPLY));
+    EXPECT_TRUE(options_test::PumpUntil([&] { return options_test::IsEnabled(m_hDlg, IDC_OPTIONS_APPLY); }));
 
     options_test::Click(m_hDlg, IDC_OPTIONS_APPLY);
     EXPECT_EQ((std::vector<std::string>{"alpha2.example|http://alpha.example/?q=_TEXT_TO_SEARCH_",
@@ -148,7 +143,7 @@ TEST_F(SearchEnginesPageTest, ResetActsAtOnceAndSurvivesCancel)
         titles.push_back(e.substr(0, e.find('|')));
     EXPECT_EQ(titles, RowTexts(m_hList));
     EXPECT_GE(m_recorder.CountSearchEnginesChanged(), 1);
-    EXPECT_TRUE(options_test::IsEnabled(m_hDlg, IDC_OPTIONS_APPLY));
+    EXPECT_TRUE(options_test::PumpUntil([&] { return options_test::IsEnabled(m_hDlg, IDC_OPTIONS_APPLY); }));
 
     options_test::Click(m_hDlg, IDCANCEL);
     EXPECT_TRUE(options_test::PumpUntil([] { return options_test::OptionsWindow() == nullptr; }));

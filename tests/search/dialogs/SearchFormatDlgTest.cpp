@@ -4,6 +4,7 @@
 // question, end the dialog with Cancel and a message.
 #include <gtest/gtest.h>
 
+#include "DownloadDialogsTestSupport.h"
 #include "OptionsTestSupport.h"
 #include "PromptTestSupport.h"
 #include "SearchDialogsTestSupport.h"
@@ -28,18 +29,6 @@ UserStep WhenMessage(const std::string& text, bool buttons, const std::function<
             Shown(dlg, IDC_SEARCHFORMAT_NO) != buttons)
             return false;
         action(dlg);
-        return true;
-    };
-}
-
-// A step that waits for a message box in front of the dialog, keeps its text and presses OK.
-UserStep AnswerBox(std::string* text)
-{
-    return [text](HWND box) {
-        if (!box || Caption(box).rfind(kCaption, 0) == 0 || !::GetDlgItem(box, 0xFFFF))
-            return false;
-        *text = ItemText(box, 0xFFFF);
-        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
     };
 }
@@ -77,14 +66,19 @@ TEST_F(SearchFormatDlgTest, TheSearchedNameBecomesThePlaceholder)
             Click(d, IDC_SEARCHFORMAT_YES);
             return true;
         },
-        WhenMessage("Please search for \"Tarnwick\"", false, [&](HWND d) {
-            searching = ItemText(d, IDC_SEARCHFORMAT_MESSAGE);
+        WhenMessage("Please search for \"Tarnwick\"", false,
+                    [&](HWND d) { searching = ItemText(d, IDC_SEARCHFORMAT_MESSAGE); }),
+        ShotStep(kCaption, "format-searching"),
+        [&](HWND) {
             m_browser.Show("http://files.example.test/find?q=Tarnwick&in=all&again=Tarnwick");
-        }),
+            return true;
+        },
         ShotStep(kCaption, "format-search-question"),
         WhenMessage("Is the search correct ?", true, [](HWND d) { Click(d, IDC_SEARCHFORMAT_YES); })});
     EXPECT_EQ(0, left);
     EXPECT_TRUE(blinked);
+    EXPECT_EQ("Please wait while the site is loading", waiting);
+    EXPECT_EQ("Please search for \"Tarnwick\"", searching);
     EXPECT_TRUE(m_browser.State().created);
     EXPECT_EQ(std::vector<std::string>{"http://files.example.test/"}, m_browser.State().navigations);
     ASSERT_EQ(IDOK, result);
@@ -104,7 +98,7 @@ TEST_F(SearchFormatDlgTest, AResultWithoutTheNameIsRefusedNamingTheSupportAddres
         WhenMessage("Did the site appear correctly?", true, [](HWND d) { Click(d, IDC_SEARCHFORMAT_YES); }),
         WhenMessage("Please search for \"Tarnwick\"", false,
                     [&](HWND) { m_browser.Show("http://www.form-post.example/results.php"); }),
-        AnswerBox(&message)});
+        dldlg_test::AnswerMessage(kCaption, &message)});
     EXPECT_EQ(0, left);
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ(0u, message.find("Sorry, this searching engine cannot be used by Tarnwick.\n")) << message;
@@ -120,7 +114,7 @@ TEST_F(SearchFormatDlgTest, NoToTheSiteEndsTheDialog)
         WhenMessage("Please wait while the site is loading", false,
                     [&](HWND) { m_browser.Show("http://www.broken.example/"); }),
         WhenMessage("Did the site appear correctly?", true, [](HWND d) { Click(d, IDC_SEARCHFORMAT_NO); }),
-        AnswerBox(&message)});
+        dldlg_test::AnswerMessage(kCaption, &message)});
     EXPECT_EQ(0, left);
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ("Check the site correctness and try again", message);
@@ -139,7 +133,7 @@ TEST_F(SearchFormatDlgTest, NoToTheSearchIsARefusal)
         WhenMessage("Please search for \"Tarnwick\"", false,
                     [&](HWND) { m_browser.Show("http://www.files.example/?s=Tarnwick"); }),
         WhenMessage("Is the search correct ?", true, [](HWND d) { Click(d, IDC_SEARCHFORMAT_NO); }),
-        AnswerBox(&message)});
+        dldlg_test::AnswerMessage(kCaption, &message)});
     EXPECT_EQ(0, left);
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ(0u, message.find("Sorry, this searching engine cannot be used by Tarnwick.")) << message;
