@@ -4,10 +4,13 @@
 // question, end the dialog with Cancel and a message.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "DownloadDialogsTestSupport.h"
 #include "OptionsTestSupport.h"
 #include "PromptTestSupport.h"
 #include "SearchDialogsTestSupport.h"
+#include "ui/ProgramProcess.h"
 #include "resources/resource.h"
 #include "search/SearchFormatDlg.h"
 
@@ -29,6 +32,28 @@ UserStep WhenMessage(const std::string& text, bool buttons, const std::function<
             Shown(dlg, IDC_SEARCHFORMAT_NO) != buttons)
             return false;
         action(dlg);
+        return true;
+    };
+}
+
+// A screenshot of the dialog while its blinking message is shown: taken on the step after the one that saw
+// it shown (it has been painted by then, and stays for half a second). It decides nothing.
+UserStep ShotWhileShown(const std::string& name)
+{
+    auto seen = std::make_shared<bool>(false);
+    return [seen, name](HWND) {
+        HWND dlg = FindDialog(kCaption);
+        if (!dlg || !Shown(dlg, IDC_SEARCHFORMAT_MESSAGE)) {
+            *seen = false;
+            return false;
+        }
+        if (!*seen) {
+            *seen = true;
+            return false;
+        }
+        RECT rc;
+        ::GetWindowRect(dlg, &rc);
+        tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, nullptr, &rc);
         return true;
     };
 }
@@ -55,7 +80,7 @@ TEST_F(SearchFormatDlgTest, TheSearchedNameBecomesThePlaceholder)
             m_browser.Show("http://files.example.test/");
         }),
         WhenMessage("Did the site appear correctly?", true, [](HWND) {}),
-        ShotStep(kCaption, "format-site-question"),
+        ShotWhileShown("format-site-question"),
         // The question blinks: the message goes away and comes back.
         [&](HWND) { return !Shown(FindDialog(kCaption), IDC_SEARCHFORMAT_MESSAGE); },
         [&](HWND) {
@@ -73,8 +98,12 @@ TEST_F(SearchFormatDlgTest, TheSearchedNameBecomesThePlaceholder)
             m_browser.Show("http://files.example.test/find?q=Tarnwick&in=all&again=Tarnwick");
             return true;
         },
-        ShotStep(kCaption, "format-search-question"),
-        WhenMessage("Is the search correct ?", true, [](HWND d) { Click(d, IDC_SEARCHFORMAT_YES); })});
+        WhenMessage("Is the search correct ?", true, [](HWND) {}),
+        ShotWhileShown("format-search-question"),
+        [](HWND) {
+            Click(FindDialog(kCaption), IDC_SEARCHFORMAT_YES);
+            return true;
+        }});
     EXPECT_EQ(0, left);
     EXPECT_TRUE(blinked);
     EXPECT_EQ("Please wait while the site is loading", waiting);
