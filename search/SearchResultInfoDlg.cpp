@@ -3,7 +3,6 @@
 #include "core/Settings.h"
 #include "core/WindowUtils.h"
 #include "resources/resource.h"
-#include "search/SearchParams.h"
 #include "ui/NewDownloadDlg.h"
 #include "ui/ShellOpen.h"
 #include "uikit/ColumnSet.h"
@@ -53,20 +52,18 @@ BOOL CSearchResultInfoDlg::OnInitDialog()
 
 void CSearchResultInfoDlg::ShowResult(const CSearchResult& result)
 {
-    m_csTitle = result.m_csTitle;
-    m_csURL = result.m_csURL;
-    m_csReferrer = result.m_csReferrer;
+    m_shown = result;
 
     m_ctrl.Reset(true);
     CString caption;
-    caption.Format("%s Properties", m_csTitle.GetString());
+    caption.Format("%s Properties", m_shown.m_csTitle.GetString());
     SetWindowText(caption);
     CColumnSet* pColumns = nullptr;
     IHybridItem* pBlock = nullptr;
     const int kLinkStyle = StyleAlternate | StyleMultiLine;
     PrintMarkup(&m_ctrl, "H(%w%w%r)C(%C){sC(%h%S){T(%t%s)T(%t%S%I)}sC(%h){T(%t%s)T(%t%S%I)}s}", 30, 70, &pColumns,
-                &pBlock, &pColumns, StylePercentColumns, "URL", 2, m_csURL.GetString(), kLinkStyle,
-                static_cast<int>(UrlItemId), &pColumns, "Referrer", 2, m_csReferrer.GetString(), kLinkStyle,
+                &pBlock, &pColumns, StylePercentColumns, "URL", 2, m_shown.m_csURL.GetString(), kLinkStyle,
+                static_cast<int>(UrlItemId), &pColumns, "Referrer", 2, m_shown.m_csReferrer.GetString(), kLinkStyle,
                 static_cast<int>(ReferrerItemId));
     if (pBlock)
         pBlock->Release();
@@ -100,15 +97,10 @@ LRESULT CSearchResultInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 void CSearchResultInfoDlg::OnItemClicked(int id)
 {
-    if (id == UrlItemId) {
-        const CString url = m_csURL;
-        OpenNewDownloadDialog(FALSE, url, nullptr);
-    } else if (id == ReferrerItemId) {
-        CSearchResult shown;
-        shown.m_csReferrer = m_csReferrer;
-        if (shown.IsReferrerOpenable())
-            ShellOpenFile(m_hWnd, m_csReferrer);
-    }
+    if (id == UrlItemId)
+        OpenNewDownloadDialog(FALSE, m_shown.m_csURL, nullptr);
+    else if (id == ReferrerItemId && m_shown.IsReferrerOpenable())
+        ShellOpenFile(m_hWnd, m_shown.m_csReferrer);
 }
 
 void CSearchResultInfoDlg::OnOK() { DestroyWindow(); }

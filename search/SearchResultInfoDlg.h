@@ -8,9 +8,8 @@
 
 #include "classlib/Dialog.h"
 #include "classlib/String.h"
+#include "search/SearchParams.h"
 #include "uikit/HybridCtrl.h"
-
-class CSearchResult;
 
 // Shows the result in the popup, making the popup when there is none; null is ignored.
 void ShowSearchResultInfo(CSearchResult* pResult);
@@ -45,7 +44,5 @@ private:
     void OnItemClicked(int id);
 
     CHybridCtrl m_ctrl;
-    CString m_csTitle;
-    CString m_csURL;
-    CString m_csReferrer;
+    CSearchResult m_shown;   // a copy: the results window may free its record meanwhile
 };

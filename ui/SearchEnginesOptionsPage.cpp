@@ -57,7 +57,7 @@ void CSearchEnginesOptionsPage::OnSize(UINT nType, int cx, int cy)
     COptionsPage::OnSize(nType, cx, cy);
     if (!m_list.m_hWnd)
         return;
-    RECT units = {0, 0, 0, 14};
+    RECT units = {0, 0, 2, 14};   // a gap and a button's height, in dialog units
     ::MapDialogRect(m_hWnd, &units);
     const int buttonHeight = units.bottom;
     const int each = cx / kButtonCount;
@@ -66,7 +66,7 @@ void CSearchEnginesOptionsPage::OnSize(UINT nType, int cx, int cy)
         const int w = i == kButtonCount - 1 ? cx - x : each;
         ::MoveWindow(GetDlgItem(kButtons[i]), x, cy - buttonHeight, w, buttonHeight, TRUE);
     }
-    m_list.MoveWindow(0, 0, cx, cy - buttonHeight - 2 * units.bottom / 7);
+    m_list.MoveWindow(0, 0, cx, cy - buttonHeight - units.right);
 }
 
 void CSearchEnginesOptionsPage::AppendRow(CSearchEngineInfo* pEngine)

@@ -21,9 +21,6 @@ public:
 
     BOOL Apply() override;
 
-    CHybridCtrl& GetList() { return m_list; }
-    // The copies in row order (not AddRef'd).
-    std::vector<CSearchEngineInfo*> GetRowEngines();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -34,6 +31,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The copies in row order (not AddRef'd).
+    std::vector<CSearchEngineInfo*> GetRowEngines();
     // A row for the engine; the page takes over the caller's reference.
     void AppendRow(CSearchEngineInfo* pEngine);
     void FillFromGlobalList();
