@@ -12,6 +12,9 @@ namespace {
 // What the user searches the site for; it marks where the search text goes in the found address.
 const char kProgramName[] = "Tarnwick";
 
+// The format dialog whose modal loop runs now on this thread.
+thread_local CSearchFormatDlg* t_pFilterDlg = nullptr;
+
 }  // namespace
 
 CSearchFormatDlg::CSearchFormatDlg(const char* lpszSite) : CCountedDialog(IDD_SEARCH_FORMAT), m_csURL(lpszSite) {}
@@ -29,6 +32,9 @@ BOOL CSearchFormatDlg::OnInitDialog()
     m_pBrowser = NewWebBrowserView();
     if (m_pBrowser && m_pBrowser->CreateView(m_hWnd, rc, IDC_SEARCHFORMAT_BROWSER))
         m_pBrowser->NavigateTo(m_csURL);
+    m_pOuterFilterDlg = t_pFilterDlg;
+    t_pFilterDlg = this;
+    m_hFilter = ::SetWindowsHookExA(WH_MSGFILTER, &MessageFilter, nullptr, ::GetCurrentThreadId());
     SetDlgItemBold(m_hWnd, IDC_SEARCHFORMAT_MESSAGE);
     ShowMessage("Please wait while the site is loading");
     SetTimer(TimerWatch, 100);
@@ -40,7 +46,23 @@ void CSearchFormatDlg::OnDestroy()
 {
     KillTimer(TimerWatch);
     KillTimer(TimerBlink);
+    if (m_hFilter) {
+        ::UnhookWindowsHookEx(m_hFilter);
+        m_hFilter = nullptr;
+    }
+    if (t_pFilterDlg == this)
+        t_pFilterDlg = m_pOuterFilterDlg;
     CCountedDialog::OnDestroy();
+}
+
+LRESULT CALLBACK CSearchFormatDlg::MessageFilter(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+    CSearchFormatDlg* pDlg = t_pFilterDlg;
+    if (nCode == MSGF_DIALOGBOX && pDlg && pDlg->m_pBrowser && pMsg && pMsg->message >= WM_KEYFIRST &&
+        pMsg->message <= WM_KEYLAST && ::IsChild(pDlg->m_hWnd, pMsg->hwnd) && pDlg->m_pBrowser->TranslateKey(pMsg))
+        return TRUE;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
 void CSearchFormatDlg::OnTimer(UINT_PTR nIDEvent)

@@ -6,7 +6,8 @@
 //   step 2: "Is the search correct ?" (Yes / No).
 // A candidate without the program's name (a site that searches by a form post, for instance) cannot be
 // used: the dialog says so, naming the support address, and ends with Cancel. Timer 1 (100 ms) watches the
-// browser, timer 2 (500 ms) blinks the question.
+// browser, timer 2 (500 ms) blinks the question. While the dialog runs, keys typed into the site's page go
+// to the browser rather than to the dialog's keyboard navigation, so the site's own search field works.
 //
 // Use: construct with the site, DoModal; after IDOK GetFormat is the found URL with the program's name
 // replaced by the placeholder "_TEXT_TO_SEARCH_". Modal; user-interface thread.
@@ -36,6 +37,9 @@ protected:
 private:
     enum { TimerWatch = 1, TimerBlink = 2 };
 
+    // Keys for the browser's windows reach it before the modal loop's dialog manager sees them.
+    static LRESULT CALLBACK MessageFilter(int nCode, WPARAM wParam, LPARAM lParam);
+
     void OnBrowserReady(const CString& location);
     void OnYes();
     void OnNo();
@@ -47,6 +51,8 @@ private:
     void Refuse();
 
     IWebBrowserView* m_pBrowser = nullptr;
+    HHOOK m_hFilter = nullptr;
+    CSearchFormatDlg* m_pOuterFilterDlg = nullptr;
     CString m_csURL;      // the site, then the address of the site's page
     CString m_csFormat;
     int m_nStep = 0;

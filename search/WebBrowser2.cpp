@@ -125,6 +125,19 @@ long CWebBrowser2::GetReadyState()
     return state;
 }
 
+BOOL CWebBrowser2::TranslateKey(MSG* pMsg)
+{
+    if (!m_hWnd || !m_pObject || !pMsg || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return FALSE;
+    CComPtr<IOleInPlaceActiveObject> active;
+    if (SUCCEEDED(m_pObject->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) &&
+        active && active->TranslateAccelerator(pMsg) == S_OK)
+        return TRUE;
+    ::TranslateMessage(pMsg);
+    ::DispatchMessageA(pMsg);
+    return TRUE;
+}
+
 void CWebBrowser2::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);

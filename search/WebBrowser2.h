@@ -30,6 +30,8 @@ public:
     // IWebBrowserView
     BOOL CreateView(HWND hParent, const RECT& rc, UINT nID) override { return Create(hParent, rc, nID); }
     void NavigateTo(const char* lpszURL) override { Navigate(lpszURL); }
+    // The control's accelerators first; any other key is delivered to its window as it is.
+    BOOL TranslateKey(MSG* pMsg) override;
 
 protected:
     void OnSize(UINT nType, int cx, int cy) override;

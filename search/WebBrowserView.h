@@ -21,6 +21,9 @@ public:
     virtual CString GetLocationURL() = 0;
     // The load state: 4 once the page is complete.
     virtual long GetReadyState() = 0;
+    // A key message for one of the browser's own windows, offered before the dialog manager would take it
+    // (Enter, Tab and the arrows belong to the page's fields); TRUE when the browser took it.
+    virtual BOOL TranslateKey(MSG* pMsg) = 0;
 };
 
 enum { WebBrowserReadyStateComplete = 4 };

@@ -37,6 +37,14 @@ public:
     void NavigateTo(const char* lpszURL) override { g_state.navigations.push_back(lpszURL ? lpszURL : ""); }
     CString GetLocationURL() override { return g_state.location.c_str(); }
     long GetReadyState() override { return g_state.readyState; }
+    BOOL TranslateKey(MSG* pMsg) override
+    {
+        if (!m_hWnd || pMsg->hwnd != m_hWnd)
+            return FALSE;
+        if (pMsg->message == WM_KEYDOWN)
+            g_state.keys.push_back(pMsg->wParam);
+        return TRUE;
+    }
 
 private:
     HWND m_hWnd = nullptr;

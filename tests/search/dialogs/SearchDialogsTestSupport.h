@@ -26,6 +26,7 @@ struct FakeBrowserState
     std::string location;
     long readyState = 1;
     std::vector<std::string> navigations;
+    std::vector<WPARAM> keys;   // the key-down messages the browser was given
     bool created = false;
 };
 

@@ -167,3 +167,28 @@ TEST_F(SearchFormatDlgTest, NoToTheSearchIsARefusal)
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ(0u, message.find("Sorry, this searching engine cannot be used by Tarnwick.")) << message;
 }
+
+TEST_F(SearchFormatDlgTest, KeysTypedIntoTheSiteGoToTheBrowser)
+{
+    CSearchFormatDlg dlg("www.keys.example");
+    bool stillOpen = false;
+    INT_PTR result = 0;
+    int left = RunAnswered([&] { result = dlg.DoModal(); }, {
+        WhenMessage("Please wait while the site is loading", false, [&](HWND d) {
+            HWND hBrowser = ::GetDlgItem(d, IDC_SEARCHFORMAT_BROWSER);
+            ::PostMessageA(hBrowser, WM_KEYDOWN, VK_RETURN, 0);
+            ::PostMessageA(hBrowser, WM_KEYDOWN, VK_TAB, 0);
+        }),
+        [&](HWND) { return m_browser.State().keys.size() == 2u; },
+        [&](HWND) {
+            HWND d = FindDialog(kCaption);
+            stillOpen = d != nullptr;
+            if (d)
+                Click(d, IDCANCEL);
+            return true;
+        }});
+    EXPECT_EQ(0, left);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ((std::vector<WPARAM>{VK_RETURN, VK_TAB}), m_browser.State().keys);
+    EXPECT_EQ(IDCANCEL, result);
+}
