@@ -37,3 +37,16 @@ public:
     void SetCheck(int nCheck = 1) override;
     void SetText(const char*) override {}
 };
+
+// Records the state a target gives, for code that asks whether a command is enabled now.
+class CProbeCmdUI : public CCmdUI
+{
+public:
+    explicit CProbeCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn = TRUE) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck = 1) override { m_nCheck = nCheck; }
+    void SetText(const char*) override {}
+
+    BOOL m_bEnabled = TRUE;
+    int m_nCheck = 0;
+};

@@ -329,8 +329,12 @@ int CToolBar::CalcHeight(int)
     return bottom + 4;
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget)
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget) { UpdateButtons(pTarget); }
+
+void CToolBar::UpdateButtons(CCmdTarget* pTarget)
 {
+    if (!m_hWnd)
+        return;
     int count = GetCount();
     for (int i = 0; i < count; ++i) {
         UINT id = GetItemID(i);

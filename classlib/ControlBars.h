@@ -96,6 +96,8 @@ public:
     UINT GetItemID(int nIndex) const;
     // The button's rectangle in the bar's client coordinates; FALSE for a bad index.
     BOOL GetItemRect(int nIndex, RECT* pRect) const;
+    // Asks the target for the state of every button (a bar of a window's own, not the frame's).
+    void UpdateButtons(CCmdTarget* pTarget);
 
     int CalcHeight(int cxAvail) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget) override;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/FileNameCheck.h"
 #include "core/UrlText.h"
 
 CString EncodeUrlName(const char* pszName)
@@ -26,4 +27,11 @@ CString WithTrailingSeparator(const CString& csText, char chSeparator)
     CString out = csText;
     out += chSeparator;
     return out;
+}
+
+bool IsValidBrowserName(const char* pszName)
+{
+    // The file system's own reservations (device names, names of dots) do not hold on a server.
+    EFileNameCheck check = CheckNewFileName(pszName);
+    return check != FileNameEmpty && check != FileNameBadChar;
 }

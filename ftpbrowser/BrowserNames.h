@@ -11,3 +11,6 @@ CString EncodeUrlName(const char* pszName);
 CString GetLastPathPart(const char* pszPath);
 // The text with a "/" (or the separator given) added when it does not end with one.
 CString WithTrailingSeparator(const CString& csText, char chSeparator = '/');
+// A new name for a file or folder of the browser: not empty and none of \ / : * ? " < > |. Line breaks and
+// other control bytes are refused as well (they would end the FTP command that carries the name).
+bool IsValidBrowserName(const char* pszName);

@@ -163,19 +163,7 @@ BOOL CLogPP::OnUpdateCommand(CCmdUI* pCmdUI)
 void CLogPP::UpdateToolBar()
 {
     // The bar is the page's, not the frame's: its buttons follow this page's own update rules.
-    if (!m_toolBar.m_hWnd)
-        return;
-    int count = m_toolBar.GetCount();
-    for (int i = 0; i < count; ++i) {
-        UINT id = m_toolBar.GetItemID(i);
-        if (id == 0)
-            continue;
-        CToolCmdUI ui;
-        ui.m_nID = id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.m_hOther = m_toolBar.m_hWnd;
-        ui.DoUpdate(this);
-    }
+    m_toolBar.UpdateButtons(this);
 }
 
 void CLogPP::OnSaveCommand()

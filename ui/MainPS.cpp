@@ -4,6 +4,7 @@
 
 #include "classlib/WinApp.h"
 #include "core/Settings.h"
+#include "ftpbrowser/FTPBrowserPP.h"
 #include "resources/resource.h"
 #include "ui/LogPP.h"
 #include "ui/MainPS.h"
@@ -13,7 +14,7 @@ CMainPS::CMainPS() : CPropertySheet("MainPS", nullptr, 0)
 {
     m_pLog = new CLogPP;
     m_pages[PageDownloads] = new CPlaceholderPage(IDD_PAGE_DOWNLOADS, IDM_PAGE_DOWNLOADS);
-    m_pages[PageFTPBrowser] = new CPlaceholderPage(IDD_PAGE_FTP, IDM_PAGE_FTP);
+    m_pages[PageFTPBrowser] = new CFTPBrowserPP;
     m_pages[PageSearch] = new CPlaceholderPage(IDD_PAGE_SEARCH, IDM_PAGE_SEARCH);
     m_pages[PageScheduler] = new CPlaceholderPage(IDD_PAGE_SCHEDULER, IDM_PAGE_SCHEDULER);
     m_pages[PageLog] = m_pLog;

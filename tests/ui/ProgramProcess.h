@@ -348,6 +348,24 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
     return std::string(buf);
 }
 
+// Writes a value of the current user's key (made when missing).
+inline void SetUserRegDWord(const std::string& key, const char* name, DWORD value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(hKey);
+}
+
+inline void SetUserRegString(const std::string& key, const char* name, const std::string& value)
+{
+    HKEY hKey = nullptr;
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    ::RegCloseKey(hKey);
+}
+
 // Closes the program through its main window and waits until its process has gone; FALSE when it did not
 // end within timeoutMs.
 inline bool CloseProgram(HWND hFrame, DWORD timeoutMs)

@@ -42,4 +42,17 @@ TEST(BrowserNames, LastPathPartAndSeparator)
     EXPECT_STREQ("C:\\x\\", WithTrailingSeparator("C:\\x", '\\'));
 }
 
+TEST(BrowserNames, NewNamesRefuseSeparatorsWildcardsAndLineBreaks)
+{
+    struct { const char* name; bool valid; } cases[] = {
+        {"report.txt", true}, {"new folder", true}, {"a%41b", true}, {"..x", true},
+        {"", false}, {nullptr, false},
+        {"a\\b", false}, {"a/b", false}, {"c:", false}, {"*.txt", false}, {"why?", false},
+        {"say \"hi\"", false}, {"<b>", false}, {"a|b", false},
+        {"two\r\nDELE x", false}, {"tab\there", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.valid, IsValidBrowserName(c.name)) << (c.name ? c.name : "(null)");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "ui/ProgramProcess.h"
+#include "ui/RemoteControls.h"
 
 using namespace tw_test;
 
@@ -26,21 +27,11 @@ const char* const kPageTitles[kPageCount] = {"Downloads", "FTP Browser", "Search
 // Byte i of a data file of the fault server.
 char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
 
-void SetDWord(const std::string& key, const char* name, DWORD value)
-{
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    ::RegCloseKey(hKey);
-}
+void SetDWord(const std::string& key, const char* name, DWORD value) { SetUserRegDWord(key, name, value); }
 
 void SetString(const std::string& key, const char* name, const std::string& value)
 {
-    HKEY hKey = nullptr;
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
+    SetUserRegString(key, name, value);
 }
 
 DWORD GetDWord(const char* sub, const char* name, DWORD missing)
@@ -58,92 +49,6 @@ DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 }
 
 DWORD GetDWord(const char* name, DWORD missing) { return GetDWord(nullptr, name, missing); }
-
-struct ChildSearch
-{
-    std::string cls;
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildProc(HWND h, LPARAM lp)
-{
-    ChildSearch* s = reinterpret_cast<ChildSearch*>(lp);
-    if (WindowClass(h) == s->cls && (s->id < 0 || ::GetDlgCtrlID(h) == s->id)) {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The first descendant of the window of that class (and control id, unless -1).
-HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
-{
-    ChildSearch s{cls, id, nullptr};
-    ::EnumChildWindows(hParent, FindChildProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-// Memory in another process for messages that carry pointers.
-class CRemoteBuffer
-{
-public:
-    CRemoteBuffer(HWND hWnd, SIZE_T size) : m_size(size)
-    {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        m_hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        m_p = m_hProcess ? ::VirtualAllocEx(m_hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE) : nullptr;
-    }
-    ~CRemoteBuffer()
-    {
-        if (m_p)
-            ::VirtualFreeEx(m_hProcess, m_p, 0, MEM_RELEASE);
-        if (m_hProcess)
-            ::CloseHandle(m_hProcess);
-    }
-    char* get() const { return static_cast<char*>(m_p); }
-    bool Write(SIZE_T offset, const void* data, SIZE_T size)
-    {
-        SIZE_T done = 0;
-        return m_p && ::WriteProcessMemory(m_hProcess, get() + offset, data, size, &done) && done == size;
-    }
-    bool Read(SIZE_T offset, void* data, SIZE_T size) const
-    {
-        SIZE_T done = 0;
-        return m_p && ::ReadProcessMemory(m_hProcess, get() + offset, data, size, &done) && done == size;
-    }
-
-private:
-    HANDLE m_hProcess;
-    void* m_p;
-    SIZE_T m_size;
-};
-
-LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
-        return -1;
-    return static_cast<LRESULT>(result);
-}
-
-// The text of a cell of a list-view of the program.
-std::string ListCell(HWND hList, int row, int column)
-{
-    CRemoteBuffer mem(hList, sizeof(LVITEMA) + 1024);
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = mem.get() + sizeof(LVITEMA);
-    item.cchTextMax = 1024;
-    if (!mem.Write(0, &item, sizeof item))
-        return std::string();
-    SendBounded(hList, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(mem.get()));
-    char buf[1024] = "";
-    mem.Read(sizeof(LVITEMA), buf, sizeof buf - 1);
-    buf[sizeof buf - 1] = '\0';
-    return buf;
-}
 
 // Clicks the tab of the sheet's tab control as a user would.
 bool ClickTab(HWND hTab, int index)

@@ -184,7 +184,9 @@ TEST_F(MainSheetTest, EachPageBringsItsMenuBarAndIsStored)
         ASSERT_TRUE(PumpUntil([&] { return m_pSheet->GetActiveIndex() == c.page && GetActiveMainPage() == c.page; }))
             << c.page;
         PumpPending();
-        std::string expected = c.page == 4 ? "&File|&View|&Log|&Options|&Help" : "&File|&View|&Options|&Help";
+        std::string expected = c.page == 4   ? "&File|&View|&Log|&Options|&Help"
+                               : c.page == 1 ? "&File|&Browser|&View|&Options|&Help"
+                                             : "&File|&View|&Options|&Help";
         EXPECT_EQ(expected, MenuTitles()) << c.page;
         SaveWindowShot(m_pFrame->m_hWnd, "main-sheet-page-" + std::to_string(c.page));
     }

@@ -13,11 +13,11 @@
 #include "DownloaderTestSupport.h"
 #include "ui/ModalUI.h"
 #include "ui/PromptQueue.h"
+#include "ui/AnsweredDialogs.h"
 
 namespace prompt_test {
 
-// Pumps the thread's messages until the condition holds; false after the bound.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
+using namespace tw_test;
 
 // A hidden window that hands every MsgShowNextPrompt to the queue's Step, as the downloads page does, and
 // is the modal count's prompt window while it exists.
@@ -35,23 +35,6 @@ private:
     HWND m_hWnd = nullptr;
     CPromptQueue* m_pQueue;
 };
-
-// Runs open() with a user answering: every 50 ms the first step that has not yet succeeded is tried with
-// the top-level window of this thread that is visible and enabled (null when none); a step returns true when
-// it is done. Steps that are left when open() returns, or after the bound, are reported by the result.
-typedef std::function<bool(HWND)> UserStep;
-int RunAnswered(const std::function<void()>& open, std::vector<UserStep> steps, DWORD timeoutMs = 30000);
-
-// The active dialog of this thread whose caption starts with the text, or null.
-HWND FindDialog(const char* captionStart);
-std::string Caption(HWND hWnd);
-std::string ItemText(HWND hDlg, int id);
-void Click(HWND hDlg, int id);
-void SetItemText(HWND hDlg, int id, const char* text);
-void SaveShot(HWND hWnd, const std::string& name);
-// A step that saves a screenshot of the dialog with the caption once it has been on screen for half a
-// second (the display catches up with the painting); it decides nothing.
-UserStep ShotStep(const char* captionStart, const std::string& name);
 
 // One test's downloader and scratch folder.
 class CPromptFixture
