@@ -131,20 +131,6 @@ CNotifyRecorder::~CNotifyRecorder()
         registry->UnregisterService(SID_Downloader);
 }
 
-HRESULT STDMETHODCALLTYPE CNotifyRecorder::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_INVALIDARG;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEngine))
-        *ppv = static_cast<IEngine*>(this);
-    else if (IsEqualIID(riid, IID_IDownloader))
-        *ppv = static_cast<IDownloader*>(this);
-    else
-        return E_NOINTERFACE;
-    return S_OK;
-}
-
 int CNotifyRecorder::CountSearchEnginesChanged() const
 {
     int n = 0;

@@ -10,10 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/IEngine.h"
-#include "engine/IDownloader.h"
 #include "search/WebBrowserView.h"
-#include "support/IdleDownloader.h"
+#include "support/RecordingDownloader.h"
 
 struct IHybridItem;
 
@@ -40,24 +38,12 @@ public:
     void Show(const std::string& url);
 };
 
-// Registered under SID_Downloader while it exists: records IDownloader::Notify.
-class CNotifyRecorder : public IEngine, public CIdleDownloader
+// Registered under SID_Downloader while it exists: records what is sent to the downloader.
+class CNotifyRecorder : public CRecordingDownloader
 {
 public:
     CNotifyRecorder();
     ~CNotifyRecorder();
-    std::vector<std::pair<int, DWORD_PTR>> events;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    BOOL STDMETHODCALLTYPE Start() override { return TRUE; }
-    BOOL STDMETHODCALLTYPE PostCommand(int, void*, DWORD, BOOL) override { return TRUE; }
-    void STDMETHODCALLTYPE Stop() override {}
-    BOOL STDMETHODCALLTYPE AddHandle(HANDLE, DWORD) override { return TRUE; }
-    void STDMETHODCALLTYPE RemoveHandle(HANDLE, BOOL) override {}
-    void Notify(int event, DWORD_PTR arg1, DWORD_PTR) override { events.push_back({event, arg1}); }
-
     int CountSearchEnginesChanged() const;
 };
 
