@@ -779,3 +779,23 @@
 #define IDC_SCHEDPAUSED_DESELECT_ALL 1009
 #define IDC_SCHEDPAUSED_FRAME       1131
 #define IDC_SCHEDPAUSED_LIST        1107
+// The search engine dialogs (SearchDialogs.rc): the Searching Engines options page, Search Engine
+// Properties, Determine Searching Engine Format and the Properties popup of a search result.
+#define IDD_SEARCHENGINES_PAGE           9039
+#define IDC_SEARCHENGINES_LIST           1107
+#define IDC_SEARCHENGINES_ADD            1020
+#define IDC_SEARCHENGINES_REMOVE         1009
+#define IDC_SEARCHENGINES_EDIT           1022
+#define IDC_SEARCHENGINES_RESET          1023
+#define IDD_SEARCH_ENGINE                251
+#define IDC_SEARCHENGINE_SITE            1001
+#define IDC_SEARCHENGINE_FORMAT          1004
+#define IDC_SEARCHENGINE_DETERMINE       1010
+#define IDC_SEARCHENGINE_PLACEHOLDER     1120
+#define IDD_SEARCH_FORMAT                260
+#define IDC_SEARCHFORMAT_YES             1008
+#define IDC_SEARCHFORMAT_BROWSER         1122
+#define IDC_SEARCHFORMAT_MESSAGE         1129
+#define IDC_SEARCHFORMAT_NO              1134
+#define IDD_SEARCH_RESULT_INFO           267
+#define IDC_SEARCHRESULTINFO_CTRL        1107
