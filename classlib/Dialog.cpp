@@ -125,6 +125,17 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
     }
 }
 
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& value)
+{
+    HWND hCtrl = pDX->PrepareCtrl(nIDC);
+    if (!hCtrl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessageA(hCtrl, CB_GETCURSEL, 0, 0));
+    else
+        ::SendMessageA(hCtrl, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+}
+
 // ---- dialog ----
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)

@@ -39,10 +39,14 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
 // Check boxes: 0 clear, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+// Combo boxes: the index of the selected entry, -1 for none.
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& value);
 
 class CDialog : public CWnd
 {
 public:
+    // pParentWnd is the owner. A modal dialog without one is owned by the main window's last active popup; an
+    // object without a window gives it no owner.
     explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 

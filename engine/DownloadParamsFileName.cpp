@@ -4,30 +4,10 @@
 
 #include <cstring>
 
+#include "core/FileNameCheck.h"
 #include "core/UrlText.h"
 
 namespace {
-
-const char* const kBadNameChars = "/\\:*?\"<>|";
-
-bool IsDeviceName(const CString& name)
-{
-    // The part before the first dot, without trailing blanks, names a device whatever the extension.
-    CString base = name;
-    int dot = base.Find('.');
-    if (dot >= 0)
-        base = base.Left(dot);
-    base.TrimRight(" ");
-    base.MakeUpper();
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
-    for (const char* d : kDevices)
-        if (base == d)
-            return true;
-    if (base.GetLength() == 4 && (base.Left(3) == "COM" || base.Left(3) == "LPT") && base[3] >= '0' &&
-        base[3] <= '9')
-        return true;
-    return false;
-}
 
 // Splits a path as a file path is split: the name after the last "/" or "\", cut at its last ".".
 void SplitName(const CString& path, CString* base, CString* ext)
@@ -64,11 +44,11 @@ CString MakeSafe(const CString& input, bool decode)
     name = name.Mid(slash + 1);
     for (int i = 0; i < name.GetLength(); ++i) {
         unsigned char c = (unsigned char)name[i];
-        if (c < 0x20 || c == 0x7F || strchr(kBadNameChars, c))
+        if (c < 0x20 || c == 0x7F || strchr(kFileNameBadChars, c))
             name.SetAt(i, '_');
     }
     name.TrimRight(". ");
-    if (name.IsEmpty() || IsDeviceName(name))
+    if (name.IsEmpty() || IsDeviceFileName(name))
         return CString();
     return name;
 }
@@ -86,12 +66,12 @@ CString CDownloadParams::DeriveFileName(LPCSTR url)
         return CString();
     CString base, ext;
     SplitName(url, &base, &ext);
-    if (ext.FindOneOf(kBadNameChars) >= 0)
+    if (ext.FindOneOf(kFileNameBadChars) >= 0)
         return CString();
     CString decoded = base;
     UrlDecode(decoded);
     CString name;
-    if (base.FindOneOf(kBadNameChars) < 0 || ext.GetLength() <= 1) {
+    if (base.FindOneOf(kFileNameBadChars) < 0 || ext.GetLength() <= 1) {
         name = decoded + ext;
     } else {
         int n = decoded.GetLength();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/FileNameCheck.h"
 #include "core/UrlText.h"
 
 CString EncodeUrlName(const char* pszName)
@@ -30,12 +31,7 @@ CString WithTrailingSeparator(const CString& csText, char chSeparator)
 
 bool IsValidBrowserName(const char* pszName)
 {
-    if (pszName == nullptr || *pszName == '\0')
-        return false;
-    for (const char* p = pszName; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr)
-            return false;
-    }
-    return true;
+    // The file system's own reservations (device names, names of dots) do not hold on a server.
+    EFileNameCheck check = CheckNewFileName(pszName);
+    return check != FileNameEmpty && check != FileNameBadChar;
 }

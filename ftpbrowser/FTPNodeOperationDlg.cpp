@@ -35,7 +35,7 @@ void CFTPNodeOperationDlg::OnOK()
         name.ReleaseBuffer();
     }
     if (!IsValidBrowserName(name)) {
-        AfxMessageBox(IDS_FTP_BAD_NAME, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_FILENAME_BAD_CHARS, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!m_pNode)

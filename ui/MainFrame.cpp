@@ -14,8 +14,11 @@
 #include "resources/resource.h"
 #include "scheduler/ISchedulerEngine.h"
 #include "scheduler/SchedulerIds.h"
+#include "ui/DialUpDlg.h"
+#include "ui/EnterFileNameDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
+#include "ui/TimedPromptDlg.h"
 #include "ui/UiMessages.h"
 
 namespace {
@@ -49,6 +52,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpCreateStruct)
         return -1;
     // The tray icon (created here, before the timer) comes with the tray's own window part.
     SetTimer(TimerStatus, StatusTimerPeriod);
+    // The file prompts' Rename asks for the new name with the Enter File Name dialog.
+    CTimedPromptDlg::SetEnterFileName(&AskForNewFileName);
     StartEngines();
     if (GetShowBasket())
         PostMessage(WM_COMMAND, ID_SHOW_BASKET, 0);
@@ -125,6 +130,8 @@ void CMainFrame::OnClose()
     if (GetSchedulerOn() && SchedulerHasTasks() &&
         AfxMessageBox(IDS_SCHEDULER_EXIT_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // A Dial-Up dialog open on the dial-up engine's thread would keep that engine from stopping.
+    CancelOpenDialUpDlg();
     m_pRegistry->Shutdown(m_hWnd);
 }
 

@@ -9,6 +9,7 @@
 #include "core/IServiceRegistry.h"
 #include "core/ServiceIds.h"
 #include "engine/DialUpEngine.h"
+#include "engine/DialUpLoginPrompt.h"
 #include "engine/FileRelocator.h"
 #include "engine/IDialUpEngine.h"
 #include "engine/IDownloader.h"
@@ -16,6 +17,7 @@
 #include "ftpbrowser/FTPEngine.h"
 #include "scheduler/SchedulerEngine.h"
 #include "search/SearchEngine.h"
+#include "ui/DialUpDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/ServiceLookUp.h"
 
@@ -42,6 +44,8 @@ void CMainFrame::StartEngines()
     RegisterEngine(m_pRegistry, SID_Downloader, StartDownloader());
     m_pDownloader = LookUpService<IDownloader>(m_pRegistry, SID_Downloader, IID_IDownloader);
     WaitForDownloadList();
+    // The dial-up engine asks for a missing login with the Dial-Up dialog, on its own thread.
+    SetDialUpLoginPrompt(GetDialUpDlgPrompt());
     RegisterEngine(m_pRegistry, SID_DialUpEngine, StartDialUpEngine());
     m_pDialer = LookUpService<IDialUpEngine>(m_pRegistry, SID_DialUpEngine, IID_IDialUpEngine);
     CWinThread* pScheduler = StartSchedulerEngine();

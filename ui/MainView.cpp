@@ -16,6 +16,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MainPS.h"
 #include "ui/MainView.h"
+#include "ui/NewDownloadDlg.h"
 #include "ui/ServiceLookUp.h"
 #include "ui/ShellOpen.h"
 #include "ui/TrafficBar.h"
@@ -264,6 +265,10 @@ void OfferStartupShortcut()
 
 BOOL CMainView::OnCommandId(UINT nID)
 {
+    if (nID == ID_NEW_DOWNLOAD) {
+        OpenNewDownloadDialog(FALSE, nullptr, nullptr);
+        return TRUE;
+    }
     for (const TrafficModeCommand& c : kModeCommands) {
         if (c.nID == nID) {
             SetTrafficMode(c.nMode);
@@ -322,6 +327,10 @@ BOOL CMainView::OnCommandId(UINT nID)
 BOOL CMainView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
     UINT nID = pCmdUI->m_nID;
+    if (nID == ID_NEW_DOWNLOAD) {
+        pCmdUI->SetCheck(IsNewDownloadDialogOpen() ? 1 : 0);
+        return TRUE;
+    }
     for (const TrafficModeCommand& c : kModeCommands) {
         if (c.nID == nID) {
             pCmdUI->SetRadio(GetTrafficMode() == c.nMode);
