@@ -15,6 +15,7 @@
 #include "ui/MainDoc.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
+#include "ui/OptionsDlg.h"
 #include "ui/ProgressDlg.h"
 #include "ui/SystemInfoDlg.h"
 
@@ -84,6 +85,10 @@ BOOL CMainApp::OnCommandId(UINT nID)
     }
     if (nID == ID_SYSTEM_INFO) {
         ShowSystemInfo();
+        return TRUE;
+    }
+    if (nID == ID_BASKET_OPTIONS) {
+        ShowOptionsDialog(OptionsPageBasket);
         return TRUE;
     }
     return CWinApp::OnCommandId(nID);

@@ -19,6 +19,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
 #include "ui/TimedPromptDlg.h"
+#include "ui/OptionsDlg.h"
 #include "ui/UiMessages.h"
 
 namespace {
@@ -224,6 +225,9 @@ BOOL CMainFrame::OnCommandId(UINT nID)
         return TRUE;
     case ID_TRAY_EXIT:
         PostMessage(WM_CLOSE);
+        return TRUE;
+    case ID_CONFIGURE_TRAFFIC_MODES:
+        ShowOptionsDialog(OptionsPageTrafficModes);
         return TRUE;
     default:
         break;

@@ -17,6 +17,7 @@
 #include "ui/MainPS.h"
 #include "ui/MainView.h"
 #include "ui/NewDownloadDlg.h"
+#include "ui/OptionsDlg.h"
 #include "ui/ServiceLookUp.h"
 #include "ui/ShellOpen.h"
 #include "ui/TrafficBar.h"
@@ -191,8 +192,8 @@ void CMainView::OnDialUpHangUp()
     } else if (!GetActiveDialUp().IsEmpty()) {
         m_pDialer->Dial(new CDialRequest(1, 0));
     } else {
-        // The dial-up options page answers Yes once the options dialog exists.
-        AfxMessageBox(IDS_NO_DIALUP_QUESTION, MB_YESNO | MB_ICONQUESTION);
+        if (AfxMessageBox(IDS_NO_DIALUP_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            ShowOptionsDialog(OptionsPageDialUp);
     }
 }
 
@@ -281,6 +282,12 @@ BOOL CMainView::OnCommandId(UINT nID)
         return TRUE;
     }
     switch (nID) {
+    case ID_OPTIONS:
+        ShowOptionsDialog(OptionsPageGeneral);
+        return TRUE;
+    case ID_SITE_MANAGER:
+        ShowOptionsDialog(OptionsPageSites);
+        return TRUE;
     case ID_OPEN_LIST:
     case ID_SAVE_LIST:
     case ID_EXPORT_LIST:
@@ -343,6 +350,9 @@ BOOL CMainView::OnUpdateCommand(CCmdUI* pCmdUI)
         return TRUE;
     }
     switch (nID) {
+    case ID_OPTIONS:
+        pCmdUI->SetCheck(IsOptionsDialogOpen() ? 1 : 0);
+        return TRUE;
     case ID_TRAFFIC_BAR:
         pCmdUI->SetCheck(GetTrafficBarOn() ? 1 : 0);
         return TRUE;

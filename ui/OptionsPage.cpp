@@ -57,3 +57,25 @@ void COptionsPage::OnCancel()
     if (IOptionsPageHost* host = HostOf(m_pParentWnd))
         host->PageCancel();
 }
+
+DWORD COptionsPage::TextToNumber(const char* pszText)
+{
+    if (!pszText)
+        return 0;
+    while (*pszText == ' ' || *pszText == '\t')
+        ++pszText;
+    unsigned long long value = 0;
+    for (; *pszText >= '0' && *pszText <= '9'; ++pszText) {
+        value = value * 10 + static_cast<unsigned>(*pszText - '0');
+        if (value > 0xFFFFFFFFull)
+            return 0xFFFFFFFF;
+    }
+    return static_cast<DWORD>(value);
+}
+
+CString COptionsPage::NumberToText(DWORD dwValue)
+{
+    CString text;
+    text.Format("%lu", static_cast<unsigned long>(dwValue));
+    return text;
+}
