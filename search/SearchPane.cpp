@@ -93,3 +93,16 @@ void CSearchPane::ShowState(bool bSearching, bool bHaveResults)
     EnableElement(m_pClear, !bSearching && bHaveResults);
     EnableElement(m_pSave, !bSearching && bHaveResults);
 }
+
+bool CSearchPane::GetTextRect(RECT* pRect) const
+{
+    IHybridItem* pItem = nullptr;
+    if (!m_pEdit || !pRect)
+        return false;
+    m_pEdit->GetItem(&pItem);
+    if (!pItem)
+        return false;
+    pItem->GetRect(pRect);
+    pItem->Release();
+    return true;
+}

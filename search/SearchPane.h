@@ -22,6 +22,8 @@ public:
     // The text as typed.
     CString GetText() const;
     void SetText(const char* pszText);
+    // Where the search text is, in the control's content coordinates; FALSE before the pane is built.
+    bool GetTextRect(RECT* pRect) const;
     // The button and the links as they are while a search runs or not.
     void ShowState(bool bSearching, bool bHaveResults);
 

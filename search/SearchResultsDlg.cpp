@@ -163,6 +163,14 @@ void CSearchResultsDlg::AddPage(const CString& url)
     UpdateTabCaptions();
 }
 
+bool CSearchResultsDlg::GetRowRect(int i, RECT* pRect) const
+{
+    if (i < 0 || i >= static_cast<int>(m_rowItems.size()) || !pRect)
+        return false;
+    m_rowItems[i]->GetRect(pRect);
+    return true;
+}
+
 int CSearchResultsDlg::GetPageCount() const { return m_hPages ? ListView_GetItemCount(m_hPages) : 0; }
 
 void CSearchResultsDlg::UpdateTabCaptions()

@@ -46,6 +46,9 @@ public:
     // The result of the current row, or null.
     const CSearchResult* GetCurrentResult();
     int GetPageCount() const;
+    // Row i's place in the rows control's content coordinates.
+    bool GetRowRect(int i, RECT* pRect) const;
+    CHybridCtrl& GetRowsCtrl() { return m_rows; }
     CString GetTabText(int i) const;
     CString GetStateText() const;
 
