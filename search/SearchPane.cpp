@@ -57,9 +57,9 @@ void STDMETHODCALLTYPE CSearchPane::OnAttach(CHybridCtrl* pCtrl, IHybridItem* pI
                 "H(%w%w%r)H(%w%w%w%r)C(%p){sC(%h%L%R%S){E(%r%t%S)B(%S%s%B%r%I)}sC(%L%R%h%S){T(%t%S%s%r%I)"
                 "T(%t%S%s%r%I)}s}",
                 85, 15, &pTwo, 33, 33, 33, &pThree, &pBody, &pTwo, 5, 5, StylePercentColumns, &m_pEdit, "",
-                StyleCellCenter, StyleAlternate, 1, StartBitmap, RGB(0xC0, 0xC0, 0xC0), &m_pButton, ButtonId, "Clear",
-                StyleAlternate, 1, &m_pClear, ClearLinkId, 5, 5, &pThree, StylePercentColumns, "Save", StyleAlternate, 1,
-                &m_pSave, SaveLinkId);
+                StyleCellCenter, StyleAlternate, 1, StartBitmap, RGB(0xC0, 0xC0, 0xC0), &m_pButton, ButtonId, 5, 5,
+                &pThree, StylePercentColumns, "Clear", StyleAlternate, 1, &m_pClear, ClearLinkId, "Save", StyleAlternate,
+                1, &m_pSave, SaveLinkId);
     if (pTwo)
         pTwo->Release();
     if (pThree)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/BasketDropText.h"
+#include "core/UrlUtils.h"
 
 namespace {
 
@@ -83,5 +84,8 @@ CString GetBasketDropUrl(IDataObject* pData)
             ::ReleaseStgMedium(&medium);
         }
     }
+    // Only links the downloader can fetch: a mail link or plain words is no URL here.
+    if (!result.IsEmpty() && !IsHttpOrFtpUrl(result))
+        result.Empty();
     return result;
 }

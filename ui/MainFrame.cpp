@@ -18,8 +18,9 @@
 #include "ui/EnterFileNameDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MainView.h"
-#include "ui/TimedPromptDlg.h"
 #include "ui/OptionsDlg.h"
+#include "ui/TimedPromptDlg.h"
+#include "ui/TrayIcon.h"
 #include "ui/UiMessages.h"
 
 namespace {
@@ -29,12 +30,15 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_DIALUP, ID_INDICATOR_DOWN
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : m_pMainView(nullptr), m_nBlink(0), m_pDownloader(nullptr), m_pDialer(nullptr), m_pRegistry(nullptr)
+    : m_pMainView(nullptr), m_nBlink(0), m_pDownloader(nullptr), m_pDialer(nullptr), m_pRegistry(nullptr),
+      m_pTray(nullptr), m_pBasket(nullptr)
 {
 }
 
 CMainFrame::~CMainFrame()
 {
+    HideBasket();
+    DestroyTrayIcon();
     // The last references to these two engines; their threads have ended by now.
     if (m_pDialer)
         m_pDialer->Release();
@@ -51,7 +55,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpCreateStruct)
         pApp->m_pMainWnd = this;
     if (!CreateBars())
         return -1;
-    // The tray icon (created here, before the timer) comes with the tray's own window part.
+    CreateTrayIcon();
     SetTimer(TimerStatus, StatusTimerPeriod);
     // The file prompts' Rename asks for the new name with the Enter File Name dialog.
     CTimedPromptDlg::SetEnterFileName(&AskForNewFileName);
@@ -125,6 +129,9 @@ void CMainFrame::OnClose()
         KillTimer(TimerStatus);
         SaveBarState("BarState");
         SetMainWndPos(m_hWnd);
+        // The Basket comes back at the next start when it is shown now: bShowBasket stays as it is.
+        HideBasket();
+        DestroyTrayIcon();
         COVFrameWnd::OnClose();
         return;
     }
@@ -186,7 +193,7 @@ void CMainFrame::UpdateStatusBar()
                     m_pDownloader->GetFinishedCount(), m_pDownloader->GetPausedCount(),
                     m_pDownloader->GetFailedCount());
         m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_DOWNLOADS), text);
-        // The tray icon's animation and tip follow here once the tray icon exists.
+        UpdateTrayIcon(text);
     }
     if (m_pMainView) {
         ++m_nBlink;
@@ -226,6 +233,12 @@ BOOL CMainFrame::OnCommandId(UINT nID)
     case ID_TRAY_EXIT:
         PostMessage(WM_CLOSE);
         return TRUE;
+    case ID_SHOW_BASKET:
+        ToggleBasket();
+        return TRUE;
+    case ID_BASKET_CLOSE:
+        HideBasket();
+        return TRUE;
     case ID_CONFIGURE_TRAFFIC_MODES:
         ShowOptionsDialog(OptionsPageTrafficModes);
         return TRUE;
@@ -253,6 +266,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (DWORD flags = GetAutoTurnOff())
             PostMessage(MsgAutoTurnOff, flags, 0);
         return 0;
+    case MsgAutoTurnOff:
+        RunAutoTurnOff(static_cast<DWORD>(wParam));
+        return 0;
     case MsgUpdateTitle: {
         CString title;
         title.LoadString(AFX_IDS_APP_TITLE);
@@ -260,6 +276,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     default:
+        if (m_pTray) {
+            m_pTray->SetMinimizeToTray(GetMinToTray());
+            m_pTray->HandleMessage(message, wParam, lParam);
+        }
         return COVFrameWnd::WindowProc(message, wParam, lParam);
     }
 }

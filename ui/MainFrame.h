@@ -13,6 +13,12 @@ struct IDownloader;
 struct IDialUpEngine;
 struct IServiceRegistry;
 class CMainView;
+class CBasketDlg;
+class CTrayIcon;
+
+// The menu callback of the tray icon and the Basket: the placeholder of the menu's third sub-menu ("Browse
+// Download Folder") gives way to one item per download category (command 34000 + index, the category name).
+void FillCategoryFolderMenu(HMENU hMenu, HWND hOwner);
 
 class CMainFrame : public COVFrameWnd
 {
@@ -29,6 +35,14 @@ public:
 
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Every command is offered to the Basket first.
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
+
+    // The Basket while it is shown, else null; the tray icon, null after the final close.
+    CBasketDlg* GetBasket() const { return m_pBasket; }
+    CTrayIcon* GetTrayIcon() const { return m_pTray; }
+    // The tray menu's sub-menu of menu 138.
+    enum { TraySubMenu = 1 };
 
     enum { TimerStatus = 1, StatusTimerPeriod = 700 };
     // Longest wait for the downloader's first list at start-up.
@@ -41,6 +55,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
     BOOL OnCommandId(UINT nID) override;
+    BOOL OnUpdateCommand(CCmdUI* pCmdUI) override;
 
 private:
     BOOL CreateBars();
@@ -50,6 +65,14 @@ private:
     void UpdateStatusBar();
     // The scheduler engine is registered and has tasks.
     bool SchedulerHasTasks() const;
+    // Tray icon and Basket (MainFrameTray.cpp).
+    void CreateTrayIcon();
+    // The animation while connections are open, and the tip (the status bar's counts).
+    void UpdateTrayIcon(const CString& tip);
+    void DestroyTrayIcon();
+    void ToggleBasket();
+    void HideBasket();
+    void RunAutoTurnOff(DWORD dwFlags);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -59,4 +82,6 @@ private:
     IDownloader* m_pDownloader;
     IDialUpEngine* m_pDialer;
     IServiceRegistry* m_pRegistry;
+    CTrayIcon* m_pTray;
+    CBasketDlg* m_pBasket;
 };

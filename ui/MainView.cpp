@@ -21,6 +21,8 @@
 #include "ui/ServiceLookUp.h"
 #include "ui/ShellOpen.h"
 #include "ui/TrafficBar.h"
+#include "ui/AutoTurnOffPopup.h"
+#include "ui/TrafficModePopup.h"
 #include "uikit/DontShowAgainDlg.h"
 
 namespace {
@@ -326,6 +328,16 @@ BOOL CMainView::OnCommandId(UINT nID)
             OfferStartupShortcut();
         SetSchedulerOn(!GetSchedulerOn());
         return TRUE;
+    case ID_TRAFFIC_MODE_POPUP:
+    case ID_TURN_OFF_POPUP:
+        if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+            RECT rc = pFrame->GetToolBarButtonRect(nID);
+            if (nID == ID_TRAFFIC_MODE_POPUP && !CTrafficModePopup::GetInstance())
+                CTrafficModePopup::Open(pFrame, rc);
+            else if (nID == ID_TURN_OFF_POPUP && !CAutoTurnOffPopup::GetInstance())
+                CAutoTurnOffPopup::Open(pFrame, rc);
+        }
+        return TRUE;
     default:
         return CView::OnCommandId(nID);
     }
@@ -370,6 +382,12 @@ BOOL CMainView::OnUpdateCommand(CCmdUI* pCmdUI)
         return TRUE;
     case ID_SCHEDULER_ON:
         pCmdUI->SetCheck(GetSchedulerOn() ? 1 : 0);
+        return TRUE;
+    case ID_TRAFFIC_MODE_POPUP:
+        pCmdUI->SetCheck(CTrafficModePopup::GetInstance() ? 1 : 0);
+        return TRUE;
+    case ID_TURN_OFF_POPUP:
+        pCmdUI->SetCheck(GetAutoTurnOff() || CAutoTurnOffPopup::GetInstance() ? 1 : 0);
         return TRUE;
     default:
         return CView::OnUpdateCommand(pCmdUI);

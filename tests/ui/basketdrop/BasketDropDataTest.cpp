@@ -36,6 +36,12 @@ TEST(BasketDropData, UrlFromEitherFormat)
             { "UniformResourceLocator", TYMED_HGLOBAL, "http://127.0.0.1/first.zip" } },
           "http://127.0.0.1/first.zip" },
         { { { "Some Other Format", TYMED_HGLOBAL, "http://127.0.0.1/f" } }, "" },
+        { { { "UniformResourceLocator", TYMED_HGLOBAL, "mailto:someone@example.com\0"s } }, "" },
+        { { { "UniformResourceLocator", TYMED_HGLOBAL, "just some words" } }, "" },
+        { { { "UniformResourceLocator", TYMED_HGLOBAL, "\0http://127.0.0.1/g"s } }, "" },
+        { { { "FileContents", TYMED_ISTREAM, "[InternetShortcut]\r\nURL=\r\n" } }, "" },
+        { { { "FileContents", TYMED_ISTREAM, "[InternetShortcut]URL=http://127.0.0.1/h" } }, "" },
+        { { { "FileContents", TYMED_ISTREAM, "[InternetShortcut]\r\nURL=mailto:a@b.c\r\n" } }, "" },
         { {}, "" },
     };
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));

@@ -37,6 +37,10 @@ protected:
         SetString(hKey, "csExtList", "zip");
         SetDWord(hKey, "iNum", 0);
         ::RegCloseKey(hKey);
+        // No Basket either: the test counts the program's dialogs.
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kRoot, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr);
+        SetDWord(hKey, "bShowBasket", 0);
+        ::RegCloseKey(hKey);
         SetTrafficMode(0);
     }
 
