@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,11 @@ protected:
         CDownloadCategory software;
         software.m_csName = "Software";
         software.m_csExtList = "zip exe";
+        software.m_csFolder = ScratchFolder("search-software").c_str();
         CDownloadCategory music;
         music.m_csName = "Music";
         music.m_csExtList = "mp3";
+        music.m_csFolder = ScratchFolder("search-music").c_str();
         SetCategories({software, music});
         SetSearcherGroupStates(5);
     }
@@ -190,8 +193,9 @@ TEST_F(SearchWindowTest, FindsTheFixtureFilesAndHandsAResultToTheDownloader)
     RECT row = {};
     ASSERT_TRUE(results->GetRowRect(0, &row));
     CHybridCtrl& rows = results->GetRowsCtrl();
-    int y = row.top - rows.GetScrollPos() + 6;
-    LPARAM at = MAKELPARAM(CSearchResultsDlg::NumberColumnWidth + 8, y);
+    // The title is the upper line of the row's second column.
+    int y = row.top - rows.GetScrollPos() + (row.bottom - row.top) / 3;
+    LPARAM at = MAKELPARAM(CSearchResultsDlg::NumberColumnWidth + 12, y);
     ::PostMessageA(rows.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageA(rows.m_hWnd, WM_LBUTTONUP, 0, at);
     HWND hNew = nullptr;
@@ -200,8 +204,22 @@ TEST_F(SearchWindowTest, FindsTheFixtureFilesAndHandsAResultToTheDownloader)
     SaveShot(hNew, "search-new-download");
     Click(hNew, 1088);
     std::string name = url.substr(url.find_last_of('/') + 1);
-    std::string path = std::string(GetDefDownloadFolder()) + "\\" + name;
-    EXPECT_TRUE(PumpUntil([&] { return ReadText(path) == FileBody("/" + name); }, 60000)) << path;
+    // A zip file goes to the Software category's folder.
+    std::string path = ScratchFolder("search-software") + name;
+    bool arrived = PumpUntil([&] { return ReadText(path) == FileBody("/" + name); }, 60000);
+    EXPECT_TRUE(arrived) << path;
+    if (!arrived) {
+        IDownloader* downloader = stack.Downloader();
+        for (int i = 0; i < downloader->GetCount(); ++i) {
+            IDownloadItem* item = nullptr;
+            if (downloader->GetAt(i, &item) && item) {
+                std::fprintf(stderr, "download %s -> %s finished %d error %d size %lu done %lu\n",
+                             item->GetURL().GetString(), item->GetLocalPath().GetString(), item->IsFinished(),
+                             item->HasError(), item->GetSize(), item->GetBytesDone());
+                item->Release();
+            }
+        }
+    }
 
     // Clear empties both tabs and resets the captions.
     ::SendMessageA(search.m_hWnd, WM_COMMAND, ID_SEARCH_CLEAR, 0);
