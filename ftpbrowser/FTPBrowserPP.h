@@ -1,28 +1,18 @@
-// CFTPBrowserPP: the FTP Browser page of the main sheet. It hosts the browser window, keeps it the size
-// of the page and offers it every command first. User-interface thread only.
+// CFTPBrowserPP: the FTP Browser page of the main sheet, whose face is the browser window.
+// User-interface thread only.
 #pragma once
 
-#include "ui/MainPage.h"
+#include "ui/HostingPage.h"
 
 class CFTPBrowserDlg;
 
-class CFTPBrowserPP : public CMainPage
+class CFTPBrowserPP : public CHostingPage
 {
 public:
     CFTPBrowserPP();
-    ~CFTPBrowserPP() override;
-
-    UINT GetMenuID() override;
-    CFTPBrowserDlg* GetBrowser() const { return m_pBrowser; }
-
-    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CFTPBrowserDlg* GetBrowser() const;
 
 protected:
-    BOOL OnInitDialog() override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnDestroy() override;
-
-private:
-    CFTPBrowserDlg* m_pBrowser;
+    CDialog* NewChild() override;
+    BOOL CreateChild(CDialog* pChild) override;
 };

@@ -199,7 +199,6 @@
 #define IDD_PAGE_DOWNLOADS          102
 #define IDD_PAGE_FTP                9037
 #define IDD_PAGE_SEARCH             9038
-#define IDD_PAGE_SCHEDULER          9041
 #define IDD_PAGE_LOG                9005
 #define IDC_LOG_LIST                1018
 #define IDD_TRAFFIC_BAR             135
@@ -661,6 +660,19 @@
 #define IDS_DOWNPROP_COMPLETED_IN   61364
 #define IDS_DOWNPROP_BLOCKS_RESUME  61365
 #define IDS_DOWNPROP_ALLOWS_RESUME  61366
+// Internet search (Search.rc): the search window, the results window, their images and commands.
+#define IDD_INTERNET_SEARCH         9041
+#define IDC_SEARCH_SPLITTER         1008
+#define IDD_SEARCH_RESULTS          9043
+#define IDC_SEARCH_PAGES            1133
+#define IDB_SEARCH_START            131
+#define IDB_SEARCH_STOP             260
+#define ID_SEARCH_START             32948
+#define ID_SEARCH_STOP              32954
+#define ID_SEARCH_CLEAR             32952
+#define ID_SEARCH_SAVE              32953
+#define ID_SEARCH_RESULT_DOWNLOAD   32939
+#define ID_SEARCH_RESULT_INFO       32940
 // The options dialog and its connection pages (Options.rc).
 #define IDD_OPTIONS                      133
 #define IDB_OPTIONS_PAGES                223

@@ -5,6 +5,7 @@
 #include "classlib/WinApp.h"
 #include "core/Settings.h"
 #include "ftpbrowser/FTPBrowserPP.h"
+#include "search/InternetSearchPP.h"
 #include "resources/resource.h"
 #include "ui/DownloadsPP.h"
 #include "ui/LogPP.h"
@@ -17,7 +18,7 @@ CMainPS::CMainPS() : CPropertySheet("MainPS", nullptr, 0)
     m_pLog = new CLogPP;
     m_pages[PageDownloads] = new CDownloadsPP;
     m_pages[PageFTPBrowser] = new CFTPBrowserPP;
-    m_pages[PageSearch] = new CPlaceholderPage(IDD_PAGE_SEARCH, IDM_PAGE_SEARCH);
+    m_pages[PageSearch] = new CInternetSearchPP;
     m_pages[PageScheduler] = new CSchedulerPP;
     m_pages[PageLog] = m_pLog;
     for (CMainPage* pPage : m_pages)

@@ -16,14 +16,3 @@ public:
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
-
-// A page of the main sheet whose own window is not built yet: its template and its menu bar.
-class CPlaceholderPage : public CMainPage
-{
-public:
-    CPlaceholderPage(UINT nIDTemplate, UINT nIDMenu) : CMainPage(nIDTemplate), m_nIDMenu(nIDMenu) {}
-    UINT GetMenuID() override { return m_nIDMenu; }
-
-private:
-    UINT m_nIDMenu;
-};

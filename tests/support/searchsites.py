@@ -53,13 +53,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.page(404, b'<html><body>Not here</body></html>', body_wanted)
             return
         with open(base, 'rb') as f:
-            self.page(200, f.read(), body_wanted)
+            # Files (a path with an extension other than a page's) are sent as such; pages as HTML.
+            ext = os.path.splitext(target.path)[1].lower()
+            binary = ext not in ('', '.html', '.htm', '.php', '.asp')
+            self.page(200, f.read(), body_wanted, content_type='application/octet-stream' if binary else 'text/html')
 
-    def page(self, code, body, body_wanted, headers=()):
+    def page(self, code, body, body_wanted, headers=(), content_type='text/html'):
         self.send_response(code)
         for name, value in headers:
             self.send_header(name, value)
-        self.send_header('Content-Type', 'text/html')
+        self.send_header('Content-Type', content_type)
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         if body_wanted:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "classlib/Wnd.h"
 #include "ui/ProgramProcess.h"
 
 namespace tw_test {
@@ -12,8 +13,17 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     for (;;) {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            // As the program's loop does: the bound windows from the message's one up the parent chain may
+            // take it first (key handling of dialogs and controls of our own).
+            bool taken = false;
+            for (HWND h = msg.hwnd; h && !taken; h = ::GetParent(h)) {
+                CWnd* pWnd = CWnd::FromHandle(h);
+                taken = pWnd && pWnd->PreTranslateMessage(&msg);
+            }
+            if (!taken) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
         }
         if (condition())
             return true;

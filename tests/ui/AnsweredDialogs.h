@@ -11,7 +11,7 @@
 
 namespace tw_test {
 
-// Pumps the thread's messages until the condition holds; false after the bound.
+// Handles the thread's messages as the program's loop does until the condition holds; false after the bound.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
 
 // Runs open() with a user answering: every 50 ms the first step that has not yet succeeded is tried with

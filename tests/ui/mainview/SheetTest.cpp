@@ -184,11 +184,11 @@ TEST_F(MainSheetTest, EachPageBringsItsMenuBarAndIsStored)
         ASSERT_TRUE(PumpUntil([&] { return m_pSheet->GetActiveIndex() == c.page && GetActiveMainPage() == c.page; }))
             << c.page;
         PumpPending();
-        std::string expected = c.page == 4   ? "&File|&View|&Log|&Options|&Help"
-                               : c.page == 1 ? "&File|&Browser|&View|&Options|&Help"
-                               : c.page == 0 ? "&File|&View|&Downloads|&Options|&Help"
-                               : c.page == 3 ? "&File|&View|&Scheduler|&Options|&Help"
-                                             : "&File|&View|&Options|&Help";
+        static const char* const kMenuBars[] = {
+            "&File|&View|&Downloads|&Options|&Help", "&File|&Browser|&View|&Options|&Help",
+            "&File|&View|&Search|&Options|&Help", "&File|&View|&Scheduler|&Options|&Help",
+            "&File|&View|&Log|&Options|&Help"};
+        std::string expected = kMenuBars[c.page];
         EXPECT_EQ(expected, MenuTitles()) << c.page;
         SaveWindowShot(m_pFrame->m_hWnd, "main-sheet-page-" + std::to_string(c.page));
     }
