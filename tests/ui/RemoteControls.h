@@ -55,6 +55,18 @@ inline LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return static_cast<LRESULT>(result);
 }
 
+// The text of a control of another process (WM_GETTEXT, which the system carries across; GetWindowText
+// would give only the caption the control was made with).
+inline std::string ControlText(HWND h)
+{
+    char buf[4096] = "";
+    SendBounded(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+    buf[sizeof buf - 1] = '\0';
+    return buf;
+}
+
+inline std::string ControlText(HWND hDlg, int id) { return ControlText(::GetDlgItem(hDlg, id)); }
+
 // The text of a cell of a list-view of the program.
 inline std::string ListCell(HWND hList, int row, int column)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SearchCrawlSupport.h"
+#include "ZapSites.h"
 #include "core/DownloadCategory.h"
 #include "core/RegTable.h"
 #include "core/RegistryRoot.h"
@@ -35,30 +36,6 @@ using namespace tw_test;
 namespace {
 
 const char kRoot[] = "Software\\Orvane\\TarnwickTest\\SearchWindow";
-
-std::string FileBody(const std::string& name)
-{
-    std::string body;
-    for (size_t i = 0; i < 40000; ++i)
-        body += static_cast<char>((i * 31 + name.size() * 7 + i / 97) % 251);
-    return body;
-}
-
-void WriteSites()
-{
-    WriteSitePage("www.finder.example", "/find?q=zap",
-                  "<html><body>\n"
-                  "<a href=\"http://www.zap.example/index.html\">Zap home</a>\n"
-                  "<a href=\"http://www.finder.example/direct.zip\">Get it</a>\n"
-                  "</body></html>\n");
-    WriteSitePage("www.zap.example", "/index.html",
-                  "<html><body><a href=\"zap.zip\">Zap download</a><a href=\"zap-1.0.zip\">Zap 1.0</a></body></html>\n");
-    WriteSitePage("www.finder.example", "/find?q=zap+tool", "<a href=\"http://www.finder.example/tool.zip\">Tool</a>");
-    for (const char* file : {"/direct.zip", "/tool.zip"})
-        WriteSitePage("www.finder.example", file, FileBody(file));
-    for (const char* file : {"/zap.zip", "/zap-1.0.zip"})
-        WriteSitePage("www.zap.example", file, FileBody(file));
-}
 
 // A top-level window holding the search window, as the page does.
 class CHost : public CWnd
@@ -95,9 +72,9 @@ protected:
     {
         DeleteRegKeyTree(HKEY_CURRENT_USER, kRoot);
         SetRegistryRoot(kRoot);
-        WriteSites();
+        WriteZapSites();
         RemoveAllSearchEngines();
-        CSearchEngineInfo* engine = new CSearchEngineInfo("Fixture finder", "http://www.finder.example/find?q=_TEXT_TO_SEARCH_");
+        CSearchEngineInfo* engine = new CSearchEngineInfo("Fixture finder", kZapFinderFormat);
         AddSearchEngine(engine);
         engine->Release();
         CDownloadCategory software;
@@ -206,7 +183,7 @@ TEST_F(SearchWindowTest, FindsTheFixtureFilesAndHandsAResultToTheDownloader)
     std::string name = url.substr(url.find_last_of('/') + 1);
     // A zip file goes to the Software category's folder.
     std::string path = ScratchFolder("search-software") + name;
-    bool arrived = PumpUntil([&] { return ReadText(path) == FileBody("/" + name); }, 60000);
+    bool arrived = PumpUntil([&] { return ReadText(path) == ZapFileBody("/" + name); }, 60000);
     EXPECT_TRUE(arrived) << path;
     if (!arrived) {
         IDownloader* downloader = stack.Downloader();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/ProgramProcess.h"
+#include "ui/RemoteControls.h"
 
 using namespace tw_test;
 
@@ -30,14 +31,6 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                      static_cast<DWORD>(value.size() + 1));
     ::RegCloseKey(hKey);
-}
-
-LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
-        return -1;
-    return static_cast<LRESULT>(result);
 }
 
 // The visible top-level dialog of the process with that caption, or null.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/ProgramProcess.h"
+#include "ui/RemoteControls.h"
 
 using namespace tw_test;
 
@@ -21,14 +22,6 @@ namespace {
 const DWORD kLimitMs = 60000;
 const char kRoot[] = "Software\\Orvane\\Tarnwick";
 const UINT kFind = 32916, kPause = 32802, kResume = 32817, kMoveUp = 32837, kDelete = 32808, kSelectAll = 32864;
-
-LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
-        return -1;
-    return static_cast<LRESULT>(result);
-}
 
 struct PageChildSearch
 {
@@ -77,15 +70,6 @@ bool ButtonEnabled(HWND hBar, UINT id)
 }
 
 std::string FileText(const std::string& path) { return ReadFileText(path); }
-
-// The text of a control of another process (WM_GETTEXT, which the system carries across).
-std::string ControlText(HWND h)
-{
-    char buf[1024] = "";
-    SendBounded(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
-    buf[sizeof buf - 1] = '\0';
-    return buf;
-}
 
 LONGLONG FileSizeOf(const std::string& path)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/ProgramProcess.h"
+#include "ui/RemoteControls.h"
 
 using namespace tw_test;
 
@@ -66,16 +67,6 @@ bool WriteFileBytes(const std::string& path, const std::string& data)
     bool ok = ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) && written == data.size();
     ::CloseHandle(h);
     return ok;
-}
-
-// The text of a control of another process (GetWindowText would give only its caption).
-std::string ControlText(HWND h)
-{
-    char buf[4096] = "";
-    DWORD_PTR got = 0;
-    ::SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &got);
-    buf[sizeof buf - 1] = '\0';
-    return buf;
 }
 
 struct TextSearch

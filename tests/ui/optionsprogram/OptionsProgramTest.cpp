@@ -12,6 +12,7 @@
 
 #include "core/RegistryKey.h"
 #include "ui/ProgramProcess.h"
+#include "ui/RemoteControls.h"
 
 using namespace tw_test;
 
@@ -48,14 +49,6 @@ DWORD StoredDWord(const char* sub, const char* name)
     return value;
 }
 
-LRESULT SendBounded(HWND h, UINT msg, WPARAM wp, LPARAM lp)
-{
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutA(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result))
-        return -1;
-    return static_cast<LRESULT>(result);
-}
-
 // The program's options dialog, once it is on screen.
 HWND WaitForOptions(DWORD pid)
 {
@@ -80,15 +73,6 @@ HWND WaitForPage(HWND hOptions, int controlId)
         return found != nullptr;
     }, kLimitMs);
     return found;
-}
-
-std::string ControlText(HWND hDlg, int id)
-{
-    char text[256] = "";
-    HWND h = ::GetDlgItem(hDlg, id);
-    ::SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                          nullptr);
-    return text;
 }
 
 // Typing into a field of the other process (the field tells its page of the change).
