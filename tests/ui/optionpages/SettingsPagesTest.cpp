@@ -93,7 +93,9 @@ TEST_F(SettingsPagesTest, TheViewPageShowsAndStoresTheTrayTheDoubleClickAndTheCo
     CColorButton* active = ColorButton(*page, IDC_VIEWPAGE_ACTIVE);
     ::SendMessageA(*active, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::SendMessageA(*active, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    ASSERT_TRUE(PumpUntil([&] { return active->GetPopup() && active->GetPopup()->m_hWnd; }, 5000));
+    // The click made the popup at once; the pick follows before any message is served, since the popup
+    // closes when another program's window takes the activation.
+    ASSERT_TRUE(active->GetPopup() && active->GetPopup()->m_hWnd);
     ::SendMessageA(active->GetPopup()->m_hWnd, MsgColorPicked, RGB(0, 128, 0), 0);
     EXPECT_TRUE(PumpUntil([&] { return page->IsModified() != FALSE; }, 5000));
     EXPECT_EQ(RGB(0, 128, 0), active->GetColor());

@@ -64,6 +64,29 @@ void Settle(HWND hWnd)
     ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
 }
 
+// The scheduler page's panels (the search page has a control of the same id).
+struct PanelsSearch
+{
+    HWND found;
+};
+
+BOOL CALLBACK FindPanelsProc(HWND h, LPARAM lp)
+{
+    if (WindowClass(h) == "Orvane_HybridCtrl" && ::GetDlgCtrlID(h) == kPanelsId &&
+        WindowText(::GetParent(h)) == "Scheduler") {
+        reinterpret_cast<PanelsSearch*>(lp)->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindPanels(HWND hFrame)
+{
+    PanelsSearch search = {nullptr};
+    ::EnumChildWindows(hFrame, FindPanelsProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool IsEnabledButton(HWND hDlg, int id) { return ::IsWindowEnabled(::GetDlgItem(hDlg, id)) != FALSE; }
 
 // Closes the program, answering the question about scheduled tasks with Yes.
@@ -125,7 +148,7 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
     HWND hFrame = WaitForMainFrame(pid, kLimitMs);
     ASSERT_NE(nullptr, hFrame);
     HWND hPanels = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hPanels = FindChild(hFrame, "Orvane_HybridCtrl", kPanelsId)) != nullptr; },
+    ASSERT_TRUE(WaitUntil([&] { return (hPanels = FindPanels(hFrame)) != nullptr; },
                           kLimitMs));
     HWND hPage = ::GetParent(hPanels);
     EXPECT_EQ("Scheduler", WindowText(hPage));
@@ -232,7 +255,7 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
         ASSERT_TRUE(StartProcess(second, s_exe, ""));
         HWND hFrame2 = WaitForMainFrame(second.pi.dwProcessId, kLimitMs);
         ASSERT_NE(nullptr, hFrame2);
-        ASSERT_TRUE(WaitUntil([&] { return FindChild(hFrame2, "Orvane_HybridCtrl", kPanelsId) != nullptr; },
+        ASSERT_TRUE(WaitUntil([&] { return FindPanels(hFrame2) != nullptr; },
                               kLimitMs));
         ::DeleteFileA(schedFile.c_str());
         ASSERT_TRUE(CloseAnswering(second, hFrame2));
