@@ -132,13 +132,7 @@ void SaveShot(HWND hWnd, const std::string& name)
     ::GdiFlush();
     // The display is brought up to date while the thread takes its messages.
     PumpUntil([] { return false; }, 700);
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    ::InflateRect(&rc, 4, 4);
-    if (rc.left < 0)
-        rc.left = 0;
-    if (rc.top < 0)
-        rc.top = 0;
+    RECT rc = tw_test::ShotRect(hWnd);
     // The dialog belongs to this thread: the capture cannot wait for it to paint, which the pump above did.
     tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, nullptr, &rc);
 }

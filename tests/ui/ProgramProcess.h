@@ -125,6 +125,20 @@ inline bool CaptureDisplay(const std::string& display, const std::string& unixDi
     return FileExists(WinPath(file));
 }
 
+// The part of the display a window's screenshot takes: the window with a margin of 4 pixels, kept on the
+// screen.
+inline RECT ShotRect(HWND hWnd)
+{
+    RECT rc = {};
+    ::GetWindowRect(hWnd, &rc);
+    ::InflateRect(&rc, 4, 4);
+    if (rc.left < 0)
+        rc.left = 0;
+    if (rc.top < 0)
+        rc.top = 0;
+    return rc;
+}
+
 // Saves a screenshot of the test display (or of the part pCrop names, in screen pixels) as <dir>/<name>.png
 // for people to look at. With a window, the capture waits (a bounded while) until the window has painted
 // itself and its picture has reached the X server (its client area is no longer all black on the

@@ -3,6 +3,7 @@
 // real download list: Find, Find Next and Find All, where the search starts, and which downloads count.
 #include <gtest/gtest.h>
 
+#include "ui/DialogGeometry.h"
 #include "DownloadDialogsTestSupport.h"
 #include "core/Settings.h"
 #include "engine/DownloadStatus.h"
@@ -17,22 +18,6 @@ using namespace dldlg_test;
 namespace {
 
 const char kCaption[] = "Find Downloads";
-
-int ClientHeight(HWND hWnd)
-{
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    return rc.bottom;
-}
-
-int BottomOf(HWND hDlg, int id)
-{
-    RECT rc;
-    ::GetWindowRect(::GetDlgItem(hDlg, id), &rc);
-    POINT pt = {rc.right, rc.bottom};
-    ::ScreenToClient(hDlg, &pt);
-    return pt.y;
-}
 
 bool Checked(HWND hDlg, int id) { return ::IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
 int ComboIndex(HWND hDlg, int id) { return (int)::SendDlgItemMessageA(hDlg, id, CB_GETCURSEL, 0, 0); }

@@ -124,11 +124,7 @@ void SaveShot(HWND hWnd, const std::string& name)
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
     Pump(700);
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    ::InflateRect(&rc, 4, 4);
-    rc.left = rc.left < 0 ? 0 : rc.left;
-    rc.top = rc.top < 0 ? 0 : rc.top;
+    RECT rc = tw_test::ShotRect(hWnd);
     tw_test::SaveScreenshot(TW_UI_SHOT_DIR, name, nullptr, &rc);
 }
 

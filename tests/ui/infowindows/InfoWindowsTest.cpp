@@ -97,11 +97,7 @@ bool ChooseFile(HWND hSave, const std::string& path)
 void Shot(HWND h, const std::string& name)
 {
     ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    RECT rc;
-    ::GetWindowRect(h, &rc);
-    ::InflateRect(&rc, 4, 4);
-    rc.left = rc.left < 0 ? 0 : rc.left;
-    rc.top = rc.top < 0 ? 0 : rc.top;
+    RECT rc = tw_test::ShotRect(h);
     SaveScreenshot(TW_UI_SHOT_DIR, name, h, &rc);
 }
 

@@ -4,6 +4,7 @@
 // and Download adding the download as typed, whose file then arrives from nginx.
 #include <gtest/gtest.h>
 
+#include "ui/DialogGeometry.h"
 #include "NewDownloadTestSupport.h"
 #include "core/RecentLists.h"
 #include "core/Settings.h"
@@ -21,21 +22,6 @@ namespace {
 class NewDownloadLifeTest : public NewDownloadTest
 {
 };
-
-int Height(HWND hWnd)
-{
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    return rc.bottom;
-}
-
-int BottomOf(HWND hDlg, int id)
-{
-    RECT rc;
-    ::GetWindowRect(::GetDlgItem(hDlg, id), &rc);
-    ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-    return rc.bottom;
-}
 
 void ClickAdvanced(HWND hDlg)
 {
@@ -133,15 +119,15 @@ TEST_F(NewDownloadLifeTest, TheAdvancedLayoutFollowsTheButtonAndIsStoredByDownlo
                             IDC_NEWDL_PRIORITY, IDC_NEWDL_LOGIN,    IDC_NEWDL_USER,       IDC_NEWDL_PASSWORD,
                             IDC_NEWDL_SITES,    IDC_NEWDL_FILENAME, IDC_NEWDL_REFERRER};
     EXPECT_EQ("Advanced >>", ItemText(hDlg, IDC_NEWDL_ADVANCED));
-    EXPECT_EQ(BottomOf(hDlg, IDC_NEWDL_SEPARATOR_TOP), Height(hDlg));
+    EXPECT_EQ(BottomOf(hDlg, IDC_NEWDL_SEPARATOR_TOP), ClientHeight(hDlg));
     for (int id : advanced)
         EXPECT_FALSE(Shown(hDlg, id)) << id;
     EXPECT_TRUE(Shown(hDlg, IDC_NEWDL_URL));
 
     ClickAdvanced(hDlg);
     EXPECT_EQ("Advanced <<", ItemText(hDlg, IDC_NEWDL_ADVANCED));
-    EXPECT_EQ(BottomOf(hDlg, IDC_NEWDL_SEPARATOR_BOTTOM), Height(hDlg));
-    EXPECT_GT(Height(hDlg), BottomOf(hDlg, IDC_NEWDL_SEPARATOR_TOP));
+    EXPECT_EQ(BottomOf(hDlg, IDC_NEWDL_SEPARATOR_BOTTOM), ClientHeight(hDlg));
+    EXPECT_GT(ClientHeight(hDlg), BottomOf(hDlg, IDC_NEWDL_SEPARATOR_TOP));
     for (int id : advanced)
         EXPECT_TRUE(Shown(hDlg, id)) << id;
     // The eleven priorities, Normal chosen.

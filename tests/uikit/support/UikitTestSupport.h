@@ -225,13 +225,7 @@ inline void SaveWindowShot(HWND hWnd, const std::string& name)
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     ::GdiFlush();
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    ::InflateRect(&rc, 4, 4);
-    if (rc.left < 0)
-        rc.left = 0;
-    if (rc.top < 0)
-        rc.top = 0;
+    RECT rc = tw_test::ShotRect(hWnd);
     tw_test::SaveScreenshot(TW_UIKIT_SHOT_DIR, name, hWnd, &rc);
 }
 
