@@ -1,7 +1,8 @@
 // The downloads page in a window of the test process, fed by the real downloader with downloads from nginx:
 // rows come for user downloads only and show their state; Move Up and Move Down move the selected rows past
 // the unselected ones (and nothing when there is none to pass); an Unauthorized status with the login prompt
-// switched off asks nothing but plays the failure sound.
+// switched off asks nothing but plays the failure sound; with the properties window set to open and close by
+// itself, a running download gets one that goes when it finishes.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -61,8 +62,12 @@ protected:
 
     IDownloadItem* Add(const std::string& name, int client = ClientUser, int start = StartNormal)
     {
+        return AddUrl(HttpUrl(name.c_str()), client, start);
+    }
+
+    IDownloadItem* AddUrl(const std::string& url, int client = ClientUser, int start = StartNormal)
+    {
         CDownloadParams* params = new CDownloadParams;
-        std::string url = HttpUrl(name.c_str());
         params->m_csOriginalURL = url.c_str();
         params->SetURL(url.c_str());
         params->m_csLocalFolder = m_folder.c_str();
@@ -174,6 +179,21 @@ TEST_F(DownloadsPageTest, AnUnauthorizedStatusWithTheLoginPromptOffAsksNothingBu
     EXPECT_TRUE(failed);
     SetSound(2, savedEnable, savedFile);
     SetShowAuthorization(savedShow);
+}
+
+TEST_F(DownloadsPageTest, APropertiesWindowOpensWhenADownloadStartsAndClosesWhenItFinishes)
+{
+    const BOOL savedOpen = GetDnlPropAutoOpen(), savedClose = GetDnlPropAutoClose();
+    SetDnlPropAutoOpen(TRUE);
+    SetDnlPropAutoClose(TRUE);
+    // A body sent slowly, so that the download is seen running.
+    IDownloadItem* item = AddUrl(FaultUrl("/data/262144?slow=150"));
+    ASSERT_NE(nullptr, item);
+    EXPECT_TRUE(PumpUntil([&] { return m_page.GetPropertiesWindowCount() == 1; }, 30000));
+    EXPECT_TRUE(PumpUntil([&] { return item->IsFinished() && m_page.GetPropertiesWindowCount() == 0; }, 60000))
+        << m_page.GetPropertiesWindowCount();
+    SetDnlPropAutoOpen(savedOpen);
+    SetDnlPropAutoClose(savedClose);
 }
 
 }  // namespace
