@@ -63,6 +63,12 @@ void CRelocationJob::Step(void* pBuffer, DWORD cbBuffer)
         if (m_dwState == StateCopying)
             CopyBlock(pBuffer, cbBuffer);
     } catch (DWORD dwError) {
+        // The files are let go before the failure is told: the download's file must be usable again the
+        // moment its move is reported failed, and a partial destination goes.
+        BOOL bDestinationOpen = m_hDestination != INVALID_HANDLE_VALUE;
+        CloseHandles();
+        if (bDestinationOpen)
+            ::DeleteFileA(m_csDestination);
         m_dwState = dwError;
     }
 }

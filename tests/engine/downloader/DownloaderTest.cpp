@@ -218,7 +218,8 @@ TEST(Downloader, SpeedCountsOnlyWhatCameSinceTheLastResume)
     ASSERT_TRUE(WaitUntil([&] { return item->GetBytesDone() > size / 4; }, 120000));
     item->Pause();
     // Paused with every connection closed: nothing more is written until the resume.
-    ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() && !item->IsActive(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() && !item->IsActive(); }, 60000))
+        << FormatDownloadStatus(item).GetString() << ", connections " << item->GetConnectionCount();
     ASSERT_FALSE(item->IsFinished());
     DWORD doneAtPause = item->GetBytesDone();
     EXPECT_EQ(0u, item->GetSpeed());

@@ -82,8 +82,13 @@ protected:
     {
         std::vector<HWND> found;
         HWND h = nullptr;
-        while ((h = ::FindWindowExA(nullptr, h, "#32770", "New Download")) != nullptr)
-            found.push_back(h);
+        // Only this process's: other tests beside this one open New Download dialogs of their own.
+        while ((h = ::FindWindowExA(nullptr, h, "#32770", "New Download")) != nullptr) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            if (pid == ::GetCurrentProcessId())
+                found.push_back(h);
+        }
         return found;
     }
 

@@ -174,8 +174,11 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     EXPECT_EQ("data.bin", WindowText(::GetDlgItem(hRename, 1127)));
     ::SendMessageA(::GetDlgItem(hRename, 1128), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("moved.bin"));
     ::PostMessageA(::GetDlgItem(hRename, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(hRename, IdStatus)) == "Rename succeeded"; }, kLimitMs));
-    EXPECT_EQ("Close", WindowText(::GetDlgItem(hRename, IDCANCEL)));
+    // The status shows first, then Cancel becomes Close.
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowText(::GetDlgItem(hRename, IdStatus)) == "Rename succeeded" &&
+               WindowText(::GetDlgItem(hRename, IDCANCEL)) == "Close";
+    }, kLimitMs)) << WindowText(::GetDlgItem(hRename, IdStatus)) << " / " << WindowText(::GetDlgItem(hRename, IDCANCEL));
     SaveScreenshot(TW_UI_SHOT_DIR, std::string(site.name) + "-rename", hRename);
     ::PostMessageA(::GetDlgItem(hRename, IDCANCEL), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hRename); }, kLimitMs));

@@ -268,9 +268,11 @@ TEST_F(InfoWindowsTest, SystemInfoReportCopiesSavesAndSends)
     HWND hReport = OpenByCommand(hFrame, kCmdSystemInfo, "System Information");
     ASSERT_NE(nullptr, hReport);
     // When the gathering has ended every button works and the caption is the plain one.
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(hReport, 3012)) != FALSE; }, kWindowLimitMs));
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hReport, 3013)));
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hReport, 3011)));
+    // (The buttons are enabled one after the other.)
+    ASSERT_TRUE(WaitUntil([&] {
+        return ::IsWindowEnabled(::GetDlgItem(hReport, 3011)) && ::IsWindowEnabled(::GetDlgItem(hReport, 3012)) &&
+               ::IsWindowEnabled(::GetDlgItem(hReport, 3013));
+    }, kWindowLimitMs));
     EXPECT_EQ("System Information", WindowText(hReport));
     // The buttons stand right to left: Close, Send..., Copy, Save..., 7 pixels apart.
     RECT rcButtons[4];

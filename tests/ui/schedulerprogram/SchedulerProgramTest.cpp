@@ -64,6 +64,15 @@ void Settle(HWND hWnd)
     ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
 }
 
+// Waits until the window shows the caption, then until the program has finished the message that set it
+// (the wizard sets its buttons after its caption).
+bool WaitForCaption(HWND hWnd, const std::string& caption)
+{
+    bool shown = WaitUntil([&] { return WindowText(hWnd) == caption; }, 10000);
+    Settle(hWnd);
+    return shown;
+}
+
 // The scheduler page's panels (the search page has a control of the same id).
 struct PanelsSearch
 {
@@ -159,7 +168,7 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
     ::PostMessageA(hFrame, WM_COMMAND, 32901, 0);
     HWND hWizard = WaitForDialog(pid, "New Task Wizard");
     ASSERT_NE(nullptr, hWizard);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(hWizard) == "New Task Wizard: Step 1"; }, 10000));
+    EXPECT_TRUE(WaitForCaption(hWizard, "New Task Wizard: Step 1"));
     EXPECT_FALSE(IsEnabledButton(hWizard, 1009));   // Next
     EXPECT_FALSE(IsEnabledButton(hWizard, 1008));   // Back
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hWizard, 1010)));
@@ -201,18 +210,18 @@ TEST_F(SchedulerProgramTest, AWizardTaskResumesAPausedDownloadAtItsMinuteAndLive
 
     // Next: step 2, empty; Back returns to step 1 and is then disabled; Next again, and step 2 goes.
     ::PostMessageA(::GetDlgItem(hWizard, 1009), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(hWizard) == "New Task Wizard: Step 2"; }, 10000));
+    EXPECT_TRUE(WaitForCaption(hWizard, "New Task Wizard: Step 2"));
     EXPECT_TRUE(IsEnabledButton(hWizard, 1008));
     EXPECT_FALSE(IsEnabledButton(hWizard, 1009));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hWizard, 1010)));
     SaveScreenshot(TW_UI_SHOT_DIR, "wizard-step-2", hWizard);
     ::PostMessageA(::GetDlgItem(hWizard, 1008), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(hWizard) == "New Task Wizard: Step 1"; }, 10000));
+    EXPECT_TRUE(WaitForCaption(hWizard, "New Task Wizard: Step 1"));
     EXPECT_FALSE(IsEnabledButton(hWizard, 1008));
     ::PostMessageA(::GetDlgItem(hWizard, 1009), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(hWizard) == "New Task Wizard: Step 2"; }, 10000));
+    EXPECT_TRUE(WaitForCaption(hWizard, "New Task Wizard: Step 2"));
     ::PostMessageA(::GetDlgItem(hWizard, 1010), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WindowText(hWizard) == "New Task Wizard: Step 1"; }, 10000));
+    EXPECT_TRUE(WaitForCaption(hWizard, "New Task Wizard: Step 1"));
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(::GetDlgItem(hWizard, 1010)); }, 10000));
 
     // Finish: the task enters the engine and its row is selected.
