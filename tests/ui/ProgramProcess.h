@@ -362,8 +362,6 @@ inline std::string RegString(HKEY root, const std::string& path, const char* nam
     return std::string(buf);
 }
 
-// Closes the program through its main window and waits until its process has gone; FALSE when it did not
-// end within timeoutMs.
 // Writes a REG_DWORD / REG_SZ value under HKCU, creating the key.
 inline void SetDWord(const std::string& key, const char* name, DWORD value)
 {
@@ -407,6 +405,25 @@ inline HWND FindChild(HWND hParent, const std::string& cls, int id = -1)
     return s.found;
 }
 
+// The visible top-level dialog of the program with that caption (or, with prefix, whose caption starts with
+// it), or null.
+inline HWND FindProgramDialog(DWORD pid, const std::string& caption, bool prefix = false)
+{
+    for (HWND h : TopLevelWindows(pid, "#32770"))
+        if (::IsWindowVisible(h) && (prefix ? WindowText(h).rfind(caption, 0) == 0 : WindowText(h) == caption))
+            return h;
+    return nullptr;
+}
+
+inline HWND WaitForProgramDialog(DWORD pid, const std::string& caption, DWORD timeoutMs, bool prefix = false)
+{
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindProgramDialog(pid, caption, prefix)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+// Closes the program through its main window and waits until its process has gone; false when it did not
+// end within timeoutMs.
 inline bool CloseProgram(HWND hFrame, DWORD timeoutMs)
 {
     DWORD pid = 0;

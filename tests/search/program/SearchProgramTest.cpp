@@ -36,14 +36,6 @@ enum {
     IdUrl = 1030, IdDownload = 1088, NumberColumnWidth = 40
 };
 
-HWND FindDialog(DWORD pid, const std::string& caption)
-{
-    for (HWND h : TopLevelWindows(pid, "#32770"))
-        if (::IsWindowVisible(h) && WindowText(h) == caption)
-            return h;
-    return nullptr;
-}
-
 void Click(HWND hWnd, int x, int y)
 {
     LPARAM at = MAKELPARAM(x, y);
@@ -151,7 +143,7 @@ TEST_F(SearchProgramTest, SearchesThroughTheProxyAndDownloadsAResult)
     // zip file arrives in the Software folder.
     Click(hRows, NumberColumnWidth + 8, 15);
     HWND hNew = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hNew = FindDialog(pid, "New Download")) != nullptr; }, kLimitMs));
+    ASSERT_TRUE(WaitUntil([&] { return (hNew = FindProgramDialog(pid, "New Download")) != nullptr; }, kLimitMs));
     std::string url;
     EXPECT_TRUE(WaitUntil([&] { return !(url = ControlText(::GetDlgItem(hNew, IdUrl))).empty(); }, kLimitMs));
     const std::string name = url.substr(url.find_last_of('/') + 1);

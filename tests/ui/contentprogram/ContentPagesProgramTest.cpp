@@ -23,25 +23,6 @@ const int kPageListId = 1015;
 const int kAddButtonId = 1020;
 const int kCategoryListId = 1019;
 
-void SetString(const std::string& key, const char* name, const std::string& value)
-{
-    HKEY hKey = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
-        return;
-    ::RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(hKey);
-}
-
-// The visible top-level dialog of the process with that caption, or null.
-HWND FindDialog(DWORD pid, const std::string& caption)
-{
-    for (HWND h : TopLevelWindows(pid, "#32770"))
-        if (::IsWindowVisible(h) && WindowText(h) == caption)
-            return h;
-    return nullptr;
-}
-
 // The visible child dialog (the page shown) of the options dialog.
 HWND ShownPage(HWND hOptions)
 {
@@ -101,7 +82,7 @@ TEST(ContentPagesProgramTest, ACategoryAddedInTheOptionsDialogReceivesTheNextDow
     // Options command, then four steps down the page list to "File categories".
     ::PostMessageA(hFrame, WM_COMMAND, kOptionsCommand, 0);
     HWND hOptions = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hOptions = FindDialog(pid, "Options")) != nullptr; }, kLimitMs));
+    ASSERT_TRUE(WaitUntil([&] { return (hOptions = FindProgramDialog(pid, "Options")) != nullptr; }, kLimitMs));
     HWND hPages = ::GetDlgItem(hOptions, kPageListId);
     ASSERT_NE(nullptr, hPages);
     for (int i = 0; i < 4; ++i)
@@ -117,7 +98,7 @@ TEST(ContentPagesProgramTest, ACategoryAddedInTheOptionsDialogReceivesTheNextDow
 
     ::PostMessageA(::GetDlgItem(hPage, kAddButtonId), BM_CLICK, 0, 0);
     HWND hCategory = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hCategory = FindDialog(pid, "Category Properties")) != nullptr; },
+    ASSERT_TRUE(WaitUntil([&] { return (hCategory = FindProgramDialog(pid, "Category Properties")) != nullptr; },
                           kLimitMs));
     SendBounded(::GetDlgItem(hCategory, 1027), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Zeta"));
     SendBounded(::GetDlgItem(hCategory, 1002), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));

@@ -49,22 +49,6 @@ bool IsFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The visible top-level dialog of the program with that caption.
-HWND FindDialog(DWORD pid, const std::string& caption)
-{
-    for (HWND h : TopLevelWindows(pid, "#32770"))
-        if (::IsWindowVisible(h) && WindowText(h) == caption)
-            return h;
-    return nullptr;
-}
-
-HWND WaitForDialog(DWORD pid, const std::string& caption)
-{
-    HWND hDlg = nullptr;
-    WaitUntil([&] { return (hDlg = FindDialog(pid, caption)) != nullptr; }, kLimitMs);
-    return hDlg;
-}
-
 // Any visible message box or question of the program.
 HWND FindQuestion(DWORD pid)
 {
@@ -169,7 +153,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     ASSERT_TRUE(ClickListRow(hList, FindListRow(hList, "data.bin")));
     ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, kLimitMs));
     ::PostMessageA(hFrame, WM_COMMAND, CmdRename, 0);
-    HWND hRename = WaitForDialog(pid, "Rename File");
+    HWND hRename = WaitForProgramDialog(pid, "Rename File", kLimitMs);
     ASSERT_NE(nullptr, hRename);
     EXPECT_EQ("data.bin", WindowText(::GetDlgItem(hRename, 1127)));
     ::SendMessageA(::GetDlgItem(hRename, 1128), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("moved.bin"));
@@ -189,7 +173,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     // Create pub/newdir.
     ASSERT_TRUE(ClickTreeItem(hTree, hPub));
     ::PostMessageA(hFrame, WM_COMMAND, CmdCreateFolder, 0);
-    HWND hCreate = WaitForDialog(pid, "Create Folder");
+    HWND hCreate = WaitForProgramDialog(pid, "Create Folder", kLimitMs);
     ASSERT_NE(nullptr, hCreate);
     ::SendMessageA(::GetDlgItem(hCreate, 1139), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("newdir"));
     ::PostMessageA(::GetDlgItem(hCreate, IDOK), BM_CLICK, 0, 0);
@@ -203,7 +187,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     ASSERT_TRUE(WaitUntil([&] { return (hNew = FindTreeChild(hTree, hPub, "newdir")) != nullptr; }, kLimitMs));
     ASSERT_TRUE(ClickTreeItem(hTree, hNew));
     ::PostMessageA(hFrame, WM_COMMAND, CmdDelete, 0);
-    HWND hDelete = WaitForDialog(pid, "Delete Files");
+    HWND hDelete = WaitForProgramDialog(pid, "Delete Files", kLimitMs);
     ASSERT_NE(nullptr, hDelete);
     SaveScreenshot(TW_UI_SHOT_DIR, std::string(site.name) + "-delete", hDelete);
     ::PostMessageA(::GetDlgItem(hDelete, IDOK), BM_CLICK, 0, 0);
@@ -217,7 +201,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     hPub = FindTreeChild(hTree, hRoot, "pub");
     ASSERT_TRUE(ClickTreeItem(hTree, hPub));
     ::PostMessageA(hFrame, WM_COMMAND, CmdUpload, 0);
-    HWND hUpload = WaitForDialog(pid, "Upload");
+    HWND hUpload = WaitForProgramDialog(pid, "Upload", kLimitMs);
     ASSERT_NE(nullptr, hUpload);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hUpload, IDOK)));
     ::PostMessageA(::GetDlgItem(hUpload, 1008), BM_CLICK, 0, 0);
@@ -244,7 +228,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     ASSERT_TRUE(ClickListRow(hList, FindListRow(hList, "moved.bin")));
     ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, kLimitMs));
     ::PostMessageA(hFrame, WM_COMMAND, CmdProperties, 0);
-    HWND hProperties = WaitForDialog(pid, "Properties");
+    HWND hProperties = WaitForProgramDialog(pid, "Properties", kLimitMs);
     ASSERT_NE(nullptr, hProperties);
     SaveScreenshot(TW_UI_SHOT_DIR, std::string(site.name) + "-properties", hProperties);
     ::PostMessageA(hProperties, WM_COMMAND, IDCANCEL, 0);
@@ -254,7 +238,7 @@ void BrowseChangeAndDownload(const CServer& site, const std::string& exe, const 
     ASSERT_TRUE(ClickListRow(hList, FindListRow(hList, "moved.bin")));
     ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(hList, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, kLimitMs));
     ::PostMessageA(hFrame, WM_COMMAND, CmdDownload, 0);
-    HWND hNewDownload = WaitForDialog(pid, "New Download");
+    HWND hNewDownload = WaitForProgramDialog(pid, "New Download", kLimitMs);
     ASSERT_NE(nullptr, hNewDownload);
     SaveScreenshot(TW_UI_SHOT_DIR, std::string(site.name) + "-new-download", hNewDownload);
     ::PostMessageA(::GetDlgItem(hNewDownload, 1088), BM_CLICK, 0, 0);

@@ -33,19 +33,10 @@ bool WriteFileText(const std::string& path, const std::string& text)
 }
 
 // The visible top-level dialog of the program whose caption starts with the text.
-HWND FindDialog(DWORD pid, const std::string& captionStart)
-{
-    for (HWND h : TopLevelWindows(pid, "#32770"))
-        if (::IsWindowVisible(h) && WindowText(h).rfind(captionStart, 0) == 0)
-            return h;
-    return nullptr;
-}
-
+HWND FindDialog(DWORD pid, const std::string& captionStart) { return FindProgramDialog(pid, captionStart, true); }
 HWND WaitForDialog(DWORD pid, const std::string& captionStart)
 {
-    HWND found = nullptr;
-    WaitUntil([&] { return (found = FindDialog(pid, captionStart)) != nullptr; }, kLimitMs);
-    return found;
+    return WaitForProgramDialog(pid, captionStart, kLimitMs, true);
 }
 
 // A key as the keyboard gives it to the focused control (posted: the program's message loop hands it on).
