@@ -153,6 +153,20 @@ TEST_F(SearchProgramTest, SearchesThroughTheProxyAndDownloadsAResult)
     const std::string path = s_software + "\\" + name;
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == ZapFileBody("/" + name); }, kLimitMs)) << path;
 
+    // The Scanned Pages tab shows the list of the pages read, the finder's result page among them.
+    HWND hTabs = ::GetDlgItem(hResults, IdTabs);
+    ASSERT_NE(nullptr, hTabs);
+    RECT tabs = {};
+    ::GetClientRect(hTabs, &tabs);
+    Click(hTabs, 120, tabs.bottom / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(hPages) && !::IsWindowVisible(hRows); }, kLimitMs));
+    bool finder = false;
+    for (int i = 0; i < static_cast<int>(SendBounded(hPages, LVM_GETITEMCOUNT, 0, 0)); ++i)
+        finder = finder || ListCell(hPages, i, 0) == "http://www.finder.example/find?q=zap";
+    EXPECT_TRUE(finder);
+    ASSERT_TRUE(WaitUntil([&] { return NothingLeftToPaint(hFrame); }, kLimitMs));
+    SaveScreenshot(TW_UI_SHOT_DIR, "program-search-scanned-pages");
+
     // Clear empties the Scanned Pages list.
     ::PostMessageA(hFrame, WM_COMMAND, CmdSearchClear, 0);
     EXPECT_TRUE(WaitUntil([&] { return ::SendMessageA(hPages, LVM_GETITEMCOUNT, 0, 0) == 0; }, kLimitMs));
