@@ -1,6 +1,8 @@
 // The downloads page: its faces, events, component, header, layout, filter tabs and notifications.
 #include "ui/DownloadsPP.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include "classlib/CmdUI.h"
@@ -512,12 +514,40 @@ void CDownloadsPP::OnRowsDelivered(CDownloadItemArray* rows)
 {
     m_bRowsLoaded = TRUE;
     CSingleLock lock(&m_events.GetLock(), TRUE);
+    // A new row set (the first one comes a moment after the start, when the user may already have chosen
+    // rows that events brought) keeps the selection and the current row of the downloads still shown.
+    std::vector<IUnknown*> selected;
+    IUnknown* current = nullptr;
+    IUnknown* focus = nullptr;
+    for (const CRow& row : m_rows) {
+        if (!row.pItem)
+            continue;
+        if (row.pItem->IsSelected())
+            selected.push_back(row.pIdentity);
+        if (m_rowsCtrl.IsCurrentItem(row.pItem))
+            current = row.pIdentity;
+        if (m_rowsCtrl.IsFocusItem(row.pItem))
+            focus = row.pIdentity;
+    }
+    // The downloads of the new set are held by it, so no identity seen above can be reused by another one.
     RemoveAllRows();
     if (rows) {
         m_rows.reserve(rows->GetSize());
-        for (int i = 0; i < rows->GetSize(); ++i)
-            if (rows->GetAt(i))
-                AddRowAt(rows->GetAt(i), FALSE, FALSE);
+        for (int i = 0; i < rows->GetSize(); ++i) {
+            IDownloadItem* download = rows->GetAt(i);
+            if (!download)
+                continue;
+            int at = AddRowAt(download, FALSE, FALSE);
+            if (at < 0)
+                continue;
+            IUnknown* identity = m_rows[at].pIdentity;
+            if (std::find(selected.begin(), selected.end(), identity) != selected.end())
+                m_rows[at].pItem->SetSelected(true);
+            if (identity == current)
+                m_rowsCtrl.SetCurrentItem(m_rows[at].pItem, false);
+            if (identity == focus)
+                m_rowsCtrl.SetCurrentItem(m_rows[at].pItem, true);
+        }
     }
     delete rows;
     m_rowsCtrl.RequestLayout();

@@ -1,8 +1,8 @@
 // The downloads page in a window of the test process, fed by the real downloader with downloads from nginx:
 // rows come for user downloads only and show their state; Move Up and Move Down move the selected rows past
-// the unselected ones (and nothing when there is none to pass); an Unauthorized status with the login prompt
-// switched off asks nothing but plays the failure sound; with the properties window set to open and close by
-// itself, a running download gets one that goes when it finishes.
+// the unselected ones (and nothing when there is none to pass), and a new row set keeps the chosen rows; an
+// Unauthorized status with the login prompt switched off asks nothing but plays the failure sound; with the
+// properties window set to open and close by itself, a running download gets one that goes when it finishes.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -18,6 +18,8 @@
 #include "classlib/WinApp.h"
 #include "core/Settings.h"
 #include "engine/DownloadStatus.h"
+#include "engine/IDownloader.h"
+#include "engine/IDownloadsView.h"
 #include "resources/resource.h"
 #include "ui/DownloadsPP.h"
 #include "uikit/IHybridItem.h"
@@ -153,6 +155,19 @@ TEST_F(DownloadsPageTest, RowsShowUserDownloadsOnlyAndMoveUpAndDownPassTheUnsele
     Command(ID_DL_MOVE_UP);
     Command(ID_DL_MOVE_DOWN);
     ASSERT_TRUE(PumpUntil([&] { return RowOf(a) == 0 && RowOf(b) == 1 && RowOf(c) == 2; }, 20000))
+        << RowOf(a) << RowOf(b) << RowOf(c);
+
+    // A whole new row set from the downloader (the first one comes a moment after the start, when rows
+    // may already be chosen) keeps the chosen rows: Move Up still takes b and c.
+    CDownloadItemArray* rows = new CDownloadItemArray;
+    for (IDownloadItem* item : {a, b, c})
+        rows->Add(item);
+    m_page.SendMessage(MsgDownloadRows, reinterpret_cast<WPARAM>(rows), 0);
+    CUnknownArray chosen;
+    m_page.GetRowsCtrl().GetSelectedItems(chosen);
+    EXPECT_EQ(2, chosen.GetSize());
+    Command(ID_DL_MOVE_UP);
+    EXPECT_TRUE(PumpUntil([&] { return RowOf(b) == 0 && RowOf(c) == 1 && RowOf(a) == 2; }, 20000))
         << RowOf(a) << RowOf(b) << RowOf(c);
 }
 
