@@ -312,10 +312,8 @@ BOOL CDownloadItem::WriteData(DWORD offset, const void* data, DWORD size)
         for (int i = 0; i < m_ranges.GetSize() && !overlap; ++i)
             overlap = m_ranges[i].Contains(last);
     }
-    if (m_dwTransferStart == 0xFFFFFFFF && !IsPaused()) {
-        // The first data since the transfer (re)started: the speed counts bytes and time from here. Data
-        // still arriving from a connection closed by a pause belongs to no run: the clock waits for the
-        // resume, so a paused download shows no speed.
+    if (m_dwTransferStart == 0xFFFFFFFF) {
+        // The first data since the transfer (re)started: the speed counts bytes and time from here.
         m_dwTransferStart = ::GetTickCount();
         m_dwReceived = 0;
     }

@@ -221,6 +221,11 @@ TEST(Downloader, SpeedCountsOnlyWhatCameSinceTheLastResume)
     ASSERT_TRUE(WaitUntil([&] { return item->IsPaused() && !item->IsActive(); }, 60000))
         << FormatDownloadStatus(item).GetString() << ", connections " << item->GetConnectionCount();
     ASSERT_FALSE(item->IsFinished());
+    // The downloader's thread ends the pass that took the last connection away.
+    IEngine* engine = nullptr;
+    ASSERT_TRUE(SUCCEEDED(downloader.Get()->QueryInterface(IID_IEngine, reinterpret_cast<void**>(&engine))));
+    engine->PostCommand(0, nullptr, 0, TRUE);
+    engine->Release();
     DWORD doneAtPause = item->GetBytesDone();
     EXPECT_EQ(0u, item->GetSpeed());
     item->Resume();
