@@ -14,19 +14,8 @@
 #include "core/TrafficMode.h"
 #include "engine/IDownloader.h"
 #include "engine/ISocketEngine.h"
+#include "support/FaultPattern.h"
 #include "support/WaitUntil.h"
-
-// The bytes the fault server (server-fault) serves from offset start on.
-inline std::string FaultPatternBytes(size_t start, size_t length)
-{
-    std::string out(length, '\0');
-    for (size_t i = 0; i < length; i++)
-    {
-        size_t k = start + i;
-        out[i] = (char)((k * 7 + k / 251) % 251);
-    }
-    return out;
-}
 
 // An environment variable of the test run ("" when not set).
 inline std::string Env(const char* name)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FaultPattern.h"
 #include "support/WaitUntil.h"
 
 #include <cstdio>

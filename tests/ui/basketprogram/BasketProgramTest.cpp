@@ -23,8 +23,6 @@ namespace {
 const DWORD kLimitMs = 60000;
 const char kRoot[] = "Software\\Orvane\\Tarnwick";
 
-char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
-
 DWORD GetDWord(const char* name, DWORD missing)
 {
     DWORD value = missing, size = sizeof value;
@@ -139,7 +137,7 @@ bool IsPatternFile(const std::string& path, size_t size)
     if (text.size() != size)
         return false;
     for (size_t i = 0; i < size; i++)
-        if (text[i] != PatternByte(i))
+        if (text[i] != FaultPatternByte(i))
             return false;
     return true;
 }

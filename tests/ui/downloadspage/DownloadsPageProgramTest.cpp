@@ -103,16 +103,13 @@ std::string Pattern(size_t size)
     return text;
 }
 
-// Byte i of a data file of the fault server.
-char FaultByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
-
 bool IsFaultFile(const std::string& path, size_t size)
 {
     std::string text = ReadFileText(path);
     if (text.size() != size)
         return false;
     for (size_t i = 0; i < size; ++i)
-        if (text[i] != FaultByte(i))
+        if (text[i] != FaultPatternByte(i))
             return false;
     return true;
 }

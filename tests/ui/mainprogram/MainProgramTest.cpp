@@ -24,9 +24,6 @@ const int kPageCount = 5;
 const int kLogListId = 1018;
 const char* const kPageTitles[kPageCount] = {"Downloads", "FTP Browser", "Search Internet", "Scheduler", "Log"};
 
-// Byte i of a data file of the fault server.
-char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
-
 DWORD GetDWord(const char* sub, const char* name, DWORD missing)
 {
     HKEY hKey = nullptr;
@@ -286,7 +283,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
         // The bytes on disk at the kill (the pattern's prefix that matches).
         std::string part = ReadFileText(target());
         size_t n = 0;
-        while (n < part.size() && part[n] == PatternByte(n))
+        while (n < part.size() && part[n] == FaultPatternByte(n))
             ++n;
         writtenAtKill = static_cast<LONGLONG>(n);
     }
@@ -296,7 +293,7 @@ TEST_F(MainProgramTest, AKilledDownloadResumesFromTheAutomaticSaveAndEndsByteIde
     EXPECT_NE(std::string::npos, firstRun.find("GET /data/"));
     std::string expected(kSize, '\0');
     for (size_t i = 0; i < kSize; ++i)
-        expected[i] = PatternByte(i);
+        expected[i] = FaultPatternByte(i);
     ASSERT_NE(expected, ReadFileText(target())) << "finished before the kill: nothing to resume";
 
     ProgramProcess second;

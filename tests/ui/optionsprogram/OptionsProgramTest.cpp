@@ -24,8 +24,6 @@ const int kOptionsCommand = 32771;
 const int kConfigureTrafficCommand = 32862;
 const int kPageList = 1015;
 
-char PatternByte(size_t i) { return static_cast<char>((i * 7 + i / 251) % 251); }
-
 void PutDWord(const char* sub, const char* name, DWORD value)
 {
     CRegistryKey key;
@@ -147,7 +145,7 @@ protected:
     {
         std::string data = ReadFileText(path);
         size_t n = 0;
-        while (n < data.size() && data[n] == PatternByte(n))
+        while (n < data.size() && data[n] == FaultPatternByte(n))
             ++n;
         return n;
     }
